@@ -1,0 +1,68 @@
+#include "platform/device/device.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/log/log.h"
+#include "platform/storage/files.h"
+#include "platform/storage/md5.h"
+#include "platform/storage/paths.h"
+
+namespace platform::device {
+namespace {
+
+std::string appId = "games.studio.brisk", product = "Brisk", version = "1.0.0";
+
+class DesktopVibrator : public Vibrator {
+ public:
+  bool present() const override { return true; }
+  bool hasAmplitudeControl() const override { return true; }
+  void Vibrate(long ms, int amplitude) override {
+    log::Info(fmt::format("[Vibration] pulse {} ms{}", ms, amplitude > 0 ? fmt::format(" at {}", amplitude) : ""));
+  }
+  void Cancel() override { log::Info("[Vibration] cancel"); }
+};
+
+std::unique_ptr<Vibrator>& Motor() {
+  static std::unique_ptr<Vibrator> v = std::make_unique<DesktopVibrator>();
+  return v;
+}
+
+}  // namespace
+
+std::string UniqueId() {
+  std::ifstream machine("/etc/machine-id");
+  std::string id;
+  if (machine >> id && id.size() >= 16) return Md5Hex(id + appId).substr(0, 16);
+  auto file = paths::DataDir() / "device.id";
+  if (auto stored = files::Read(file); stored && !stored->empty()) return *stored;
+  std::random_device rd;
+  std::string fresh = Md5Hex(std::to_string(rd()) + std::to_string(rd())).substr(0, 16);
+  files::WriteAtomic(file, fresh);
+  return fresh;
+}
+
+std::string ApplicationId() { return appId; }
+std::string ProductName() { return product; }
+std::string Version() { return version; }
+void SetApplicationInfo(std::string a, std::string p, std::string v) {
+  appId = std::move(a);
+  product = std::move(p);
+  version = std::move(v);
+}
+
+int UsedMemoryMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return int(resident * sysconf(_SC_PAGESIZE) / (1024 * 1024));
+}
+
+int SystemMemoryMb() { return int(sysconf(_SC_PHYS_PAGES) / 1024 * sysconf(_SC_PAGESIZE) / 1024); }
+
+Vibrator& GetVibrator() { return *Motor(); }
+void SetVibrator(std::unique_ptr<Vibrator> v) { Motor() = std::move(v); }
+
+}  // namespace platform::device

@@ -1,0 +1,49 @@
+#pragma once
+// Pointer, touches, the back key and the screen, as the game reads them.
+// Positions are pixels from the bottom-left corner, y growing upward. A
+// device back end (SDL) or an input script feeds events; each frame applies
+// the events queued for it.
+#include <deque>
+#include <vector>
+
+#include "platform/math/vector.h"
+
+namespace platform {
+
+struct InputEvent {
+  enum class Type { PointerDown, PointerMove, PointerUp, Back, Scroll };
+  Type type = Type::PointerMove;
+  Vec2 position{};
+  int frame = 0;  // 0: the next frame
+};
+
+class Input {
+ public:
+  // Queue an event for a frame (0: the next one).
+  void Push(const InputEvent& e);
+
+  Vec2 pointerPosition() const { return position_; }
+  Vec2 pointerDelta() const { return delta_; }
+  bool pointerHeld() const { return held_; }
+  bool pointerDown() const { return down_; }     // went down this frame
+  bool pointerUp() const { return up_; }         // went up this frame
+  int touchCount() const { return held_ || up_ ? 1 : 0; }
+  bool backPressed() const { return back_; }     // this frame
+  Vec2 scrollDelta() const { return scroll_; }
+
+  Vec2 screenSize() const { return screen_; }
+  void SetScreenSize(Vec2 size) { screen_ = size; }
+  float dpi() const { return dpi_; }
+  void SetDpi(float dpi) { dpi_ = dpi; }
+
+  // Frame loop: applies the events of `frame`.
+  void BeginFrame(int frame);
+
+ private:
+  std::deque<InputEvent> queue_;
+  Vec2 position_{}, delta_{}, scroll_{}, screen_{360, 640};
+  float dpi_ = 160;
+  bool held_ = false, down_ = false, up_ = false, back_ = false;
+};
+
+}  // namespace platform

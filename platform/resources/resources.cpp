@@ -1,0 +1,101 @@
+#include "platform/resources/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/log/log.h"
+#include "platform/storage/files.h"
+
+namespace platform::resources {
+namespace fs = std::filesystem;
+namespace {
+
+const Logger kLog{"Resources"};
+fs::path root = BRISK_DEFAULT_ASSET_DIR;
+std::map<std::string, std::optional<Json>, std::less<>> jsonCache;
+
+}  // namespace
+
+void SetRoot(const fs::path& r) {
+  root = r;
+  jsonCache.clear();
+}
+
+const fs::path& Root() { return root; }
+
+bool IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part == ".." || part == ".") return false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return path.find('\0') == std::string_view::npos;
+}
+
+std::optional<fs::path> Locate(std::string_view path, std::initializer_list<const char*> extensions) {
+  if (!IsSafePath(path)) return std::nullopt;
+  std::error_code ec;
+  for (const char* ext : extensions) {
+    fs::path p = root / (std::string(path) + ext);
+    if (fs::is_regular_file(p, ec)) return p;
+  }
+  return std::nullopt;
+}
+
+bool Exists(std::string_view path, std::string_view extension) {
+  std::string ext(extension);
+  return Locate(path, {ext.c_str()}).has_value();
+}
+
+std::optional<std::string> LoadText(std::string_view path) {
+  auto file = Locate(path, {".txt", ".json", ".csv", ""});
+  if (!file) return std::nullopt;
+  return files::Read(*file);
+}
+
+const Json* LoadJson(std::string_view path) {
+  auto it = jsonCache.find(path);
+  if (it == jsonCache.end()) {
+    std::optional<Json> parsed;
+    if (auto file = Locate(path, {".json"})) {
+      std::string error;
+      if (auto text = files::Read(*file, &error)) {
+        try {
+          parsed = Json::parse(*text, nullptr, true, true);
+        } catch (const std::exception& e) {
+          kLog.Error("{}: {}", file->string(), e.what());
+        }
+      } else {
+        kLog.Error("{}: {}", file->string(), error);
+      }
+    }
+    it = jsonCache.emplace(std::string(path), std::move(parsed)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+std::vector<std::string> List(std::string_view folder, std::string_view extension) {
+  std::vector<std::string> out;
+  if (!folder.empty() && !IsSafePath(folder)) return out;
+  std::error_code ec;
+  fs::path dir = root / std::string(folder);
+  for (auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    fs::path p = entry.path();
+    if (!extension.empty() && p.extension() != extension) continue;
+    std::string rel = folder.empty() ? p.stem().string() : std::string(folder) + "/" + p.stem().string();
+    out.push_back(rel);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void ClearCache() { jsonCache.clear(); }
+
+}  // namespace platform::resources

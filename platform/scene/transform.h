@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent, with the
+// parent link. Part of every Object.
+#include <string_view>
+#include <vector>
+
+#include "platform/math/matrix.h"
+
+namespace platform {
+
+class Object;
+
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Object& object() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat r);
+  void SetLocalScale(Vec3 s);
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat r);
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const { return localToWorld().Inverse(); }
+  Vec3 TransformPoint(Vec3 p) const { return localToWorld().MultiplyPoint3x4(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocal().MultiplyPoint3x4(p); }
+  Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
+  Vec3 TransformVector(Vec3 v) const { return localToWorld().MultiplyVector(v); }
+
+  void Translate(Vec3 delta) { SetPosition(position() + delta); }
+  void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+
+  Transform* parent() const { return parent_; }
+  // Places this under `parent` (none for the root); keeps the world pose when asked.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return int(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  // A direct child by name, or a path "a/b/c" below this.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;
+  Transform* root();
+
+ private:
+  friend class World;
+  void Sever() { parent_ = nullptr; children_.clear(); }
+  void MarkDirty();
+  void ForceDirty();
+
+  Object& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{}, localScale_{1, 1, 1};
+  Quat localRotation_{};
+  mutable Mat4 world_;
+  mutable bool dirty_ = true;
+};
+
+}  // namespace platform

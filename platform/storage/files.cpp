@@ -1,0 +1,125 @@
+#include "platform/storage/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace platform::files {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::string TempName(const fs::path& path) {
+  static thread_local std::mt19937 rng{std::random_device{}()};
+  return path.string() + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(rng());
+}
+
+}  // namespace
+
+std::optional<std::string> Read(const fs::path& path, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    if (error) *error = fs::exists(path, ec) ? "not a regular file" : "no such file";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = Errno("can't open");
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "read failed";
+    return std::nullopt;
+  }
+  return ss.str();
+}
+
+bool WriteAtomic(const fs::path& path, const std::string& bytes, std::string* error) {
+  std::string tmp = TempName(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = Errno("can't create " + tmp);
+    return false;
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = Errno("write failed");
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    p += n;
+    left -= std::size_t(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (error) *error = Errno("flush failed");
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (error) *error = Errno("can't replace " + path.string());
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncFolder(path.parent_path());
+  return true;
+}
+
+fs::path BackupOf(const fs::path& path) { return fs::path(path.string() + ".bak"); }
+
+bool WriteKeepingBackup(const fs::path& path, const std::string& bytes, std::string* error) {
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) {
+    // The backup is a second name for the current file, swapped in atomically,
+    // so at every moment the target and a backup both exist.
+    std::string link = TempName(BackupOf(path));
+    if (::link(path.c_str(), link.c_str()) == 0) {
+      if (::rename(link.c_str(), BackupOf(path).c_str()) != 0) ::unlink(link.c_str());
+    }
+  }
+  return WriteAtomic(path, bytes, error);
+}
+
+CheckedRead ReadChecked(const fs::path& path, const Check& check) {
+  CheckedRead result;
+  std::error_code ec;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    fs::path p = attempt == 0 ? path : BackupOf(path);
+    if (!fs::exists(fs::symlink_status(p, ec))) continue;
+    std::string reason;
+    auto bytes = Read(p, &reason);
+    if (bytes && check(*bytes, reason)) {
+      result.bytes = std::move(bytes);
+      result.fromBackup = attempt == 1;
+      return result;
+    }
+    result.problems.push_back(p.string() + ": " + reason);
+    // Keep the bad file for a look, out of the way of the next write.
+    fs::path aside = fs::path(p.string() + ".bad");
+    fs::remove_all(aside, ec);
+    fs::rename(p, aside, ec);
+  }
+  return result;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,51 @@
+#include "platform/storage/paths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/log/log.h"
+
+namespace platform::paths {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path dataDir, cacheDir;
+
+fs::path XdgOr(const char* var, const char* fallback) {
+  const char* v = std::getenv(var);
+  if (v && *v && fs::path(v).is_absolute()) return fs::path(v) / "brisk";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / fallback / "brisk";
+}
+
+const fs::path& Ensure(fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  if (ec) log::Error("[Storage] Can't create folder " + p.string() + ": " + ec.message());
+  return p;
+}
+
+}  // namespace
+
+fs::path DataDir() {
+  if (dataDir.empty()) dataDir = XdgOr("XDG_DATA_HOME", ".local/share");
+  return Ensure(dataDir);
+}
+
+fs::path CacheDir() {
+  if (cacheDir.empty()) cacheDir = XdgOr("XDG_CACHE_HOME", ".cache");
+  return Ensure(cacheDir);
+}
+
+void SetDataDir(const fs::path& dir) {
+  dataDir = fs::absolute(dir);
+  cacheDir = dataDir / "cache";
+}
+
+bool IsAppFolder(const fs::path& p) {
+  std::error_code ec;
+  auto same = [&](const fs::path& a) { return fs::equivalent(p, a, ec); };
+  return same(DataDir()) || same(CacheDir());
+}
+
+}  // namespace platform::paths

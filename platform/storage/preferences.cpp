@@ -1,0 +1,98 @@
+#include "platform/storage/preferences.h"
+
+#include "platform/log/log.h"
+#include "platform/records/json.h"
+#include "platform/storage/files.h"
+#include "platform/storage/paths.h"
+
+namespace platform::prefs {
+namespace {
+
+const Logger kLog{"Prefs"};
+
+struct Store {
+  bool loaded = false;
+  bool dirty = false;
+  Json values = Json::object();  // each value: number (int or float) or string
+};
+
+Store& S() {
+  static Store s;
+  if (!s.loaded) {
+    s.loaded = true;
+    auto read = files::ReadChecked(paths::DataDir() / "prefs.json", [](const std::string& b, std::string& why) {
+      Json j = Json::parse(b, nullptr, false);
+      if (j.is_discarded() || !j.is_object()) { why = "not a JSON object"; return false; }
+      return true;
+    });
+    for (auto& p : read.problems) kLog.Error("Can't read file: {}", p);
+    s.values = read.bytes ? Json::parse(*read.bytes) : Json::object();
+  }
+  return s;
+}
+
+const Json* Find(std::string_view key) {
+  auto& v = S().values;
+  auto it = v.find(std::string(key));
+  return it == v.end() ? nullptr : &*it;
+}
+
+void Set(std::string_view key, Json value) {
+  auto& s = S();
+  auto& slot = s.values[std::string(key)];
+  if (slot == value) return;
+  slot = std::move(value);
+  s.dirty = true;
+}
+
+}  // namespace
+
+int GetInt(std::string_view key, int d) {
+  const Json* j = Find(key);
+  return j && j->is_number_integer() ? j->get<int>() : d;
+}
+
+float GetFloat(std::string_view key, float d) {
+  const Json* j = Find(key);
+  return j && j->is_number_float() ? j->get<float>() : d;
+}
+
+std::string GetString(std::string_view key, std::string_view d) {
+  const Json* j = Find(key);
+  return j && j->is_string() ? j->get<std::string>() : std::string(d);
+}
+
+bool HasKey(std::string_view key) { return Find(key) != nullptr; }
+void SetInt(std::string_view key, int value) { Set(key, value); }
+void SetFloat(std::string_view key, float value) { Set(key, double(value)); }
+void SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void DeleteKey(std::string_view key) {
+  auto& s = S();
+  if (s.values.erase(std::string(key))) s.dirty = true;
+}
+
+void DeleteAll() {
+  auto& s = S();
+  s.values = Json::object();
+  s.dirty = true;
+}
+
+bool dirty() { return S().dirty; }
+
+void Save() {
+  auto& s = S();
+  if (!s.dirty) return;
+  std::string error;
+  if (files::WriteKeepingBackup(paths::DataDir() / "prefs.json", s.values.dump(1), &error)) s.dirty = false;
+  else kLog.Error("Can't save the file: {}", error);
+}
+
+void Reload() {
+  auto& s = S();
+  s.loaded = false;
+  s.dirty = false;
+  s.values = Json::object();
+}
+
+}  // namespace platform::prefs
