@@ -1,0 +1,70 @@
+#pragma once
+// Configuration assets loaded by type: StaticConfig<T> reads "Configs/" plus
+// the asset name of T (or of a separate name class) on first use, calls
+// OnInitialize once and keeps the asset for the run.
+//
+//   struct Config : tessaro::StaticConfig<Config> {
+//     static constexpr const char* kAssetName = "Config";
+//     int lives = 3;
+//     BRISK_RECORD_DERIVED(Config, tessaro::StaticConfigBase, lives)
+//   };
+#include <memory>
+#include <string>
+
+#include "platform/app/engine.h"
+#include "platform/log/log.h"
+#include "platform/records/record.h"
+#include "platform/resources/resources.h"
+
+namespace tessaro {
+
+class StaticConfigBase {
+ public:
+  virtual ~StaticConfigBase() = default;
+  int version = 1;
+  virtual void OnInitialize() {}
+  BRISK_RECORD(StaticConfigBase, version)
+};
+
+template <class T, class FileName = T>
+class StaticConfig : public StaticConfigBase {
+ public:
+  static T& Instance() {
+    auto& slot = Slot();
+    if (!slot) {
+      slot = std::make_unique<T>();
+      const std::string path = std::string("Configs/") + FileName::kAssetName;
+      if (const auto* j = platform::resources::LoadJson(path)) {
+        platform::RecordIssues issues;
+        j->get_to(*slot);
+        for (const auto& issue : issues.issues())
+          platform::log::Warning("[Config] " + path + ": " + issue);
+      } else {
+        platform::log::Warning("[Config] " + path + " is missing; defaults are used");
+      }
+      slot->OnInitialize();
+    }
+    return *slot;
+  }
+  static bool Loaded() { return Slot() != nullptr; }
+  // Forgets the loaded asset; the next Instance() reads it again.
+  static void Reset() { Slot().reset(); }
+  static const char* AssetName() { return FileName::kAssetName; }
+
+ protected:
+  // The store key: the asset name followed by its version ("Config1").
+  std::string DataKey() const { return std::string(FileName::kAssetName) + std::to_string(version); }
+
+ private:
+  static std::unique_ptr<T>& Slot() {
+    static std::unique_ptr<T> slot;
+    static const bool registered = [] {
+      platform::OnEngineReset([] { Slot().reset(); });
+      return true;
+    }();
+    (void)registered;
+    return slot;
+  }
+};
+
+}  // namespace tessaro

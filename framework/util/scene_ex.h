@@ -1,0 +1,61 @@
+#pragma once
+// Helpers over scene objects and transforms.
+#include "platform/scene/object.h"
+#include "platform/scene/transform.h"
+
+namespace tessaro {
+
+namespace SceneObjectEx {
+// A copy named like the source; under the source's parent with `copyParent`
+// (local values kept), with the source's local pose with `copyTransform`.
+platform::Object* Clone(platform::Object& source, bool copyParent, bool copyTransform);
+template <class T>
+T* Clone(platform::Object& source, bool copyParent, bool copyTransform) {
+  platform::Object* copy = Clone(source, copyParent, copyTransform);
+  return copy ? copy->GetComponent<T>() : nullptr;
+}
+// Clones without a parent, then places the copy under `parent`.
+template <class T>
+T* Clone(platform::Component& source, platform::Transform* parent, bool worldPositionStays, bool copyTransform) {
+  platform::Object* copy = Clone(source.object(), false, copyTransform);
+  if (!copy) return nullptr;
+  copy->transform().SetParent(parent, worldPositionStays);
+  return copy->GetComponent<T>();
+}
+// The object's own T, else (when asked) the first T below it.
+template <class T>
+T* GetComponent(platform::Component& self, bool includeChildren, bool includeInactive) {
+  if (T* own = self.object().GetComponent<T>()) return own;
+  return includeChildren ? self.object().GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+// Detaches, deactivates and destroys at once (freed at the end of the frame).
+void DestroyNow(platform::Object& object);
+}  // namespace SceneObjectEx
+
+namespace TransformEx {
+void CopyValuesFrom(platform::Transform& self, const platform::Transform& source);
+inline void DestroyNow(platform::Transform& self) { SceneObjectEx::DestroyNow(self.object()); }
+// Removes `count` children from `startIndex` (all to the end when negative),
+// never more than there are; a start index outside the children removes none.
+void RemoveChildren(platform::Transform& self, int startIndex, int count);
+void RemoveChildrenBut(platform::Transform& self, int except);
+void SetChilderenActive(platform::Transform& self, bool active);
+void SetActiveChild(platform::Transform& self, int index);
+void LookDirection(platform::Transform& self, platform::Vec3 forward, platform::Vec3 up);
+void SetParent(platform::Transform& self, platform::Transform* parent, platform::Vec3 localPosition, platform::Vec3 localScale);
+platform::Vec3 GetWorldScale(const platform::Transform& self);
+// The child's own T, else the first T below that child.
+template <class T>
+T* GetChild(platform::Transform& self, int index) {
+  platform::Transform* child = self.GetChild(index);
+  if (!child) return nullptr;
+  if (T* own = child->object().GetComponent<T>()) return own;
+  return child->object().GetComponentInChildren<T>(true);
+}
+template <class T>
+T* GetComponentInParent(platform::Transform& self, bool inactives) {
+  return self.object().GetComponentInParent<T>(inactives);
+}
+}  // namespace TransformEx
+
+}  // namespace tessaro

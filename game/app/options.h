@@ -1,0 +1,28 @@
+#pragma once
+// The executable's flags.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brisk {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;  // -1: run until the window closes
+  std::string dataDir;
+  unsigned seed = 1;
+  bool seedGiven = false;
+  std::string inputFile;
+  bool autoplay = false;
+  std::string screenshot;
+  std::string stateOut;
+  bool checkContent = false;
+  std::string assetDir;
+  bool help = false;
+};
+
+// Parses argv; on a bad flag returns none and sets `error`.
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace brisk

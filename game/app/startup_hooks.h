@@ -1,0 +1,11 @@
+#pragma once
+// The game's start-up table: which service hook runs at which of the four
+// start-up moments, in order.
+#include "platform/app/startup.h"
+
+namespace brisk {
+void AddStartupHooks(platform::Startup& startup);
+// Called while the first scene is built, before the moment-4 hooks: the
+// game entry object subscribes to "load completed" first.
+void BuildFirstScene();
+}  // namespace brisk

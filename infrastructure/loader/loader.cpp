@@ -1,0 +1,142 @@
+#include "infrastructure/loader/loader.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "framework/core/core.h"
+#include "framework/util/stop_watch.h"
+#include "platform/app/engine.h"
+#include "platform/log/log.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world.h"
+#include "platform/storage/preferences.h"
+#include "platform/tasks/waits.h"
+
+namespace infrastructure {
+namespace {
+
+constexpr platform::Logger kLog{"Loader"};
+
+struct State {
+  std::vector<Loader::OrderedAction> preload, postload;
+  std::deque<Loader::DownloadText> downloads;  // stable addresses for late callbacks
+  Loader::Fetcher fetcher;
+  bool completed = false;
+};
+State& S() {
+  static State state;
+  return state;
+}
+platform::Event<>& CompletedEvent() {
+  static platform::Event<> event{"Loader.OnLoadCompleted"};
+  return event;
+}
+const bool kResetRegistered = [] {
+  platform::OnEngineReset([] {
+    S() = State{};
+    CompletedEvent().Clear();
+  });
+  return true;
+}();
+
+}  // namespace
+
+void Loader::AddPreloadAction(int order, Action action) { S().preload.push_back({order, std::move(action)}); }
+void Loader::AddPostloadAction(int order, Action action) { S().postload.push_back({order, std::move(action)}); }
+void Loader::AddDownload(std::string name, std::string url) {
+  S().downloads.push_back(DownloadText{false, std::move(name), std::move(url), {}});
+}
+void Loader::SetFetcher(Fetcher fetcher) { S().fetcher = std::move(fetcher); }
+platform::Event<>& Loader::OnLoadCompleted() {
+  (void)kResetRegistered;
+  return CompletedEvent();
+}
+bool Loader::Completed() { return S().completed; }
+
+std::optional<std::string> Loader::GetDownloadedText(const std::string& name, bool onlyChanged) {
+  for (const auto& d : S().downloads) {
+    if (d.name != name) continue;
+    if (onlyChanged && !d.changed) return std::nullopt;
+    return d.text;
+  }
+  return std::nullopt;
+}
+
+void Loader::OnRuntimeInitializeFirst() {
+  platform::log::Info("Tessaro version " + tessaro::Core::Version());
+  platform::log::Info("Quillon version 17.5.0");
+  platform::log::SetInfoStackTraces(false);
+}
+
+void Loader::OnRuntimeInitialize() {
+  auto& world = platform::CurrentEngine().world();
+  platform::Object* object = world.CreateObject("Loader");
+  object->AddComponent<Loader>();
+  world.DontDestroyOnLoad(object);
+}
+
+void Loader::Awake() {
+  auto& time = platform::CurrentEngine().time();
+  time.SetTargetFrameRate(60);
+  time.SetTimeScale(1);
+}
+
+void Loader::Start() {
+  // Detached: the run must outlive nothing but the process, and it is owned
+  // by the scheduler like any other routine.
+  StartRoutine(Run());
+}
+
+platform::Task<> Loader::RunList(std::vector<OrderedAction>& list) {
+  // Compared with "<", never by subtraction, which overflows for far-apart
+  // orders; equal orders keep their registration order.
+  std::stable_sort(list.begin(), list.end(),
+                   [](const OrderedAction& a, const OrderedAction& b) { return a.order < b.order; });
+  // Actions may register more actions while the list runs; walk by index.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Action action = list[i].action;
+    try {
+      if (action) {
+        platform::Task<> task = action();
+        co_await task;
+      }
+    } catch (const std::exception& e) {
+      kLog.Exception(e);
+    } catch (...) {
+      kLog.Exception(std::current_exception());
+    }
+  }
+  list.clear();
+}
+
+platform::Task<> Loader::Download(DownloadText& download) {
+  auto waiting = std::make_shared<bool>(true);
+  DownloadText* target = &download;
+  auto onText = [waiting, target](std::optional<std::string> text) {
+    *waiting = false;
+    if (!text || text->empty()) return;
+    const std::string digest = tessaro::Core::ComputeMD5(*text, "");
+    const std::string stored = platform::prefs::GetString(DigestKey(target->name), "");
+    target->text = *text;
+    target->changed = digest != stored;
+    if (target->changed) platform::prefs::SetString(DigestKey(target->name), digest);
+  };
+  if (S().fetcher) S().fetcher(download.url, onText);
+  else onText(std::nullopt);
+  auto watch = tessaro::StopWatch::Create();
+  co_await platform::Until([waiting, watch] { return !*waiting || watch.RealtimeTimer() >= 5.0f; });
+}
+
+platform::Task<> Loader::Run() {
+  co_await RunList(S().preload);
+  {
+    std::vector<platform::Task<>> running;
+    for (auto& d : S().downloads) running.push_back(Download(d));
+    for (auto& t : running) co_await t;
+  }
+  co_await RunList(S().postload);
+  S().completed = true;
+  CompletedEvent().RaiseOnce();
+}
+
+}  // namespace infrastructure

@@ -1,0 +1,58 @@
+#pragma once
+// The start-up spine. Services register ordered asynchronous actions that
+// run before and after a batch of text downloads, and handlers for "load
+// completed"; the persistent "Loader" object runs all of it once per run.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/events/event.h"
+#include "platform/scene/component.h"
+#include "platform/tasks/task.h"
+
+namespace infrastructure {
+
+class Loader : public platform::Component {
+ public:
+  using Action = std::function<platform::Task<>()>;
+  struct OrderedAction {
+    int order = 0;
+    Action action;
+  };
+  struct DownloadText {
+    bool changed = false;
+    std::string name;
+    std::string url;
+    std::string text;
+  };
+  // Fetches `url` as text (timeout 0, one attempt) and calls back with the
+  // text or nothing; the executable wires it to the HTTP client.
+  using Fetcher = std::function<void(const std::string& url, std::function<void(std::optional<std::string>)>)>;
+
+  static void AddPreloadAction(int order, Action action);
+  static void AddPostloadAction(int order, Action action);
+  static void AddDownload(std::string name, std::string url);
+  static std::optional<std::string> GetDownloadedText(const std::string& name, bool onlyChanged);
+  static platform::Event<>& OnLoadCompleted();
+  static void SetFetcher(Fetcher fetcher);
+
+  // Start-up hooks: the version banner (moment 1) and the loader object (moment 4).
+  static void OnRuntimeInitializeFirst();
+  static void OnRuntimeInitialize();
+
+  // Whether this run's loading has finished (load-completed handlers called).
+  static bool Completed();
+  // The preference key of a download's last digest.
+  static std::string DigestKey(const std::string& name) { return "Quillon.Loader.Request." + name; }
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  static platform::Task<> RunList(std::vector<OrderedAction>& list);
+  static platform::Task<> Download(DownloadText& download);
+  platform::Task<> Run();
+};
+
+}  // namespace infrastructure
