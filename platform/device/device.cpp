@@ -63,6 +63,7 @@ int UsedMemoryMb() {
 int SystemMemoryMb() { return int(sysconf(_SC_PHYS_PAGES) / 1024 * sysconf(_SC_PAGESIZE) / 1024); }
 
 Vibrator& GetVibrator() { return *Motor(); }
-void SetVibrator(std::unique_ptr<Vibrator> v) { Motor() = std::move(v); }
+// None puts the desktop vibrator back.
+void SetVibrator(std::unique_ptr<Vibrator> v) { Motor() = v ? std::move(v) : std::make_unique<DesktopVibrator>(); }
 
 }  // namespace platform::device

@@ -32,7 +32,8 @@ class Event {
   // Adds a handler; the token removes it again.
   EventToken Subscribe(Handler handler) {
     EventToken token = detail::nextEventToken.fetch_add(1, std::memory_order_relaxed);
-    Update([&](List& list) { list.push_back({token, std::move(handler)}); return true; });
+    // Copied on each attempt: a lost compare-and-swap retries with the same handler.
+    Update([&](List& list) { list.push_back({token, handler}); return true; });
     return token;
   }
 

@@ -119,7 +119,7 @@ class [[nodiscard]] Task {
     Handle h;
     bool await_ready() const noexcept { return !h || h.done(); }
     void await_suspend(std::coroutine_handle<> awaiting) noexcept { h.promise().continuation = awaiting; }
-    decltype(auto) await_resume() {
+    T await_resume() {
       if (!h) {
         if constexpr (std::is_void_v<T>) return; else return T{};
       }
@@ -127,7 +127,7 @@ class [[nodiscard]] Task {
       p.continuation = {};
       p.observed = true;
       if (p.error) std::rethrow_exception(p.error);
-      if constexpr (!std::is_void_v<T>) return std::move(*p.value);
+      if constexpr (!std::is_void_v<T>) return T(std::move(*p.value));
     }
   };
 
