@@ -20,3 +20,22 @@ function(brisk_link name visibility)
     target_link_libraries(${name} ${visibility} ${ARGN})
   endif()
 endfunction()
+
+# Links every object of the given layers into `target`, so components and
+# templates that register themselves from a static initialiser are present even
+# when nothing in the program names their class. The layers still come in as
+# ordinary libraries too (for their own dependencies); the archive members are
+# then already defined and not pulled twice.
+function(brisk_link_whole target)
+  set(files)
+  foreach(layer ${ARGN})
+    get_target_property(type ${layer} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND files "$<TARGET_FILE:${layer}>")
+      add_dependencies(${target} ${layer})
+    endif()
+  endforeach()
+  if(files)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  endif()
+endfunction()
