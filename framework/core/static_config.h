@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/storage/player_prefs_ex.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
 #include "platform/records/record.h"
@@ -54,6 +55,11 @@ class StaticConfig : public StaticConfigBase {
  protected:
   // The store key: the asset name followed by its version ("Config1").
   std::string DataKey() const { return std::string(FileName::kAssetName) + std::to_string(version); }
+  // The stored data part of the asset, in the typed object store under DataKey().
+  template <class D>
+  void SaveData(const D& data) const { PlayerPrefsEx::SetObject(DataKey(), data); }
+  template <class D>
+  D LoadData(D defaultObj) const { return PlayerPrefsEx::GetObject(DataKey(), std::move(defaultObj)); }
 
  private:
   static std::unique_ptr<T>& Slot() {

@@ -10,7 +10,9 @@ platform::Task<> Yield(int frames) { co_await platform::Frames(frames < 1 ? 1 : 
 platform::Task<> DelayInSeconds(float seconds) {
   if (seconds <= 0) co_return;
   auto watch = Utils::StopWatch::Create();
-  co_await platform::Until([watch, seconds] { return watch.RealtimeTimer() >= seconds; });
+  // Named: g++ 12 destroys temporaries of a co_await expression twice.
+  auto wait = platform::Until([watch, seconds] { return watch.RealtimeTimer() >= seconds; });
+  co_await wait;
 }
 
 }  // namespace tessaro::TaskEx

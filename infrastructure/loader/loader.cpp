@@ -124,17 +124,21 @@ platform::Task<> Loader::Download(DownloadText& download) {
   if (S().fetcher) S().fetcher(download.url, onText);
   else onText(std::nullopt);
   auto watch = tessaro::StopWatch::Create();
-  co_await platform::Until([waiting, watch] { return !*waiting || watch.RealtimeTimer() >= 5.0f; });
+  // Named: g++ 12 destroys temporaries of a co_await expression twice.
+  auto wait = platform::Until([waiting, watch] { return !*waiting || watch.RealtimeTimer() >= 5.0f; });
+  co_await wait;
 }
 
 platform::Task<> Loader::Run() {
-  co_await RunList(S().preload);
+  auto preload = RunList(S().preload);
+  co_await preload;
   {
     std::vector<platform::Task<>> running;
     for (auto& d : S().downloads) running.push_back(Download(d));
     for (auto& t : running) co_await t;
   }
-  co_await RunList(S().postload);
+  auto postload = RunList(S().postload);
+  co_await postload;
   S().completed = true;
   CompletedEvent().RaiseOnce();
 }

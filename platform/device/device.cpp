@@ -19,10 +19,16 @@ class DesktopVibrator : public Vibrator {
  public:
   bool present() const override { return true; }
   bool hasAmplitudeControl() const override { return true; }
+  // A desktop has no motor: the first pulse says so, later ones are only counted.
   void Vibrate(long ms, int amplitude) override {
-    log::Info(fmt::format("[Vibration] pulse {} ms{}", ms, amplitude > 0 ? fmt::format(" at {}", amplitude) : ""));
+    if (pulses_++ == 0)
+      log::Info(fmt::format("[Vibration] pulse {} ms{} (no motor here; later pulses are not logged)", ms,
+                            amplitude > 0 ? fmt::format(" at {}", amplitude) : ""));
   }
-  void Cancel() override { log::Info("[Vibration] cancel"); }
+  void Cancel() override {}
+
+ private:
+  long pulses_ = 0;
 };
 
 std::unique_ptr<Vibrator>& Motor() {

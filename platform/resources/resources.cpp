@@ -14,6 +14,11 @@ namespace {
 
 const Logger kLog{"Resources"};
 fs::path root = BRISK_DEFAULT_ASSET_DIR;
+#ifdef BRISK_GENERATED_ASSET_DIR
+fs::path generatedRoot = BRISK_GENERATED_ASSET_DIR;
+#else
+fs::path generatedRoot;
+#endif
 std::map<std::string, std::optional<Json>, std::less<>> jsonCache;
 
 }  // namespace
@@ -24,6 +29,13 @@ void SetRoot(const fs::path& r) {
 }
 
 const fs::path& Root() { return root; }
+
+void SetGeneratedRoot(const fs::path& r) {
+  generatedRoot = r;
+  jsonCache.clear();
+}
+
+const fs::path& GeneratedRoot() { return generatedRoot; }
 
 bool IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
@@ -41,9 +53,12 @@ bool IsSafePath(std::string_view path) {
 std::optional<fs::path> Locate(std::string_view path, std::initializer_list<const char*> extensions) {
   if (!IsSafePath(path)) return std::nullopt;
   std::error_code ec;
-  for (const char* ext : extensions) {
-    fs::path p = root / (std::string(path) + ext);
-    if (fs::is_regular_file(p, ec)) return p;
+  for (const fs::path* base : {&root, &generatedRoot}) {
+    if (base == &generatedRoot && generatedRoot.empty()) continue;
+    for (const char* ext : extensions) {
+      fs::path p = *base / (std::string(path) + ext);
+      if (fs::is_regular_file(p, ec)) return p;
+    }
   }
   return std::nullopt;
 }

@@ -14,6 +14,10 @@ namespace platform::resources {
 
 void SetRoot(const std::filesystem::path& root);
 const std::filesystem::path& Root();
+// A second folder searched after the asset folder, for content the build
+// generates (the resource index); empty turns it off.
+void SetGeneratedRoot(const std::filesystem::path& root);
+const std::filesystem::path& GeneratedRoot();
 // False for paths that are absolute, empty or contain "..".
 bool IsSafePath(std::string_view path);
 // The file of `path` with one of `extensions` (first that exists), or none.

@@ -1,13 +1,16 @@
 #include "platform/storage/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
+#include <unordered_set>
 
 namespace platform::files {
 namespace fs = std::filesystem;
@@ -26,6 +29,32 @@ bool SyncFolder(const fs::path& folder) {
 std::string TempName(const fs::path& path) {
   static thread_local std::mt19937 rng{std::random_device{}()};
   return path.string() + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(rng());
+}
+
+// The writer's process id from a temporary name "<prefix><pid>.<n>", or 0.
+pid_t WriterOf(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::size_t dot = name.find('.', prefix.size());
+  if (dot == std::string::npos || dot == prefix.size()) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = prefix.size(); i < dot; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+// Once per path and process: a forked child cleans again for itself.
+bool FirstWriteOf(const fs::path& path) {
+  static std::mutex mutex;
+  static std::unordered_set<std::string> seen;
+  static pid_t owner = 0;
+  std::lock_guard lock(mutex);
+  if (owner != ::getpid()) {
+    owner = ::getpid();
+    seen.clear();
+  }
+  return seen.insert(path.string()).second;
 }
 
 }  // namespace
@@ -87,7 +116,26 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, std::string* er
 
 fs::path BackupOf(const fs::path& path) { return fs::path(path.string() + ".bak"); }
 
+void RemoveStaleTemps(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const std::string prefixes[] = {name + ".tmp", BackupOf(path).filename().string() + ".tmp"};
+  std::error_code ec;
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    for (const auto& prefix : prefixes) {
+      pid_t pid = WriterOf(entry, prefix);
+      if (pid <= 0 || pid == ::getpid()) continue;
+      if (::kill(pid, 0) != 0 && errno == ESRCH) {
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+      }
+    }
+  }
+}
+
 bool WriteKeepingBackup(const fs::path& path, const std::string& bytes, std::string* error) {
+  if (FirstWriteOf(path)) RemoveStaleTemps(path);
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
     // The backup is a second name for the current file, swapped in atomically,

@@ -18,6 +18,10 @@ std::optional<std::string> Read(const std::filesystem::path& path, std::string* 
 bool WriteAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 bool WriteKeepingBackup(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 std::filesystem::path BackupOf(const std::filesystem::path& path);
+// Deletes the temporary files of `path` that writers left when they died
+// mid-write (their process is gone). WriteKeepingBackup calls it on its first
+// write of each path in a process, so crashes don't pile files up.
+void RemoveStaleTemps(const std::filesystem::path& path);
 
 // `check` returns true when the bytes are good, setting `reason` otherwise.
 using Check = std::function<bool(const std::string& bytes, std::string& reason)>;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@ namespace {
 using testing_support::EngineTest;
 
 // Records the hooks it receives, in order.
+// The log is shared so hooks that run while the engine shuts down, after the
+// test body, still write somewhere alive.
+using CallLog = std::shared_ptr<std::vector<std::string>>;
 struct Recorder : platform::Component {
-  std::vector<std::string>* out = nullptr;
+  CallLog out;
   std::string id;
   void Note(const char* hook) { if (out) out->push_back(id + ":" + hook); }
   void Awake() override { Note("Awake"); }
@@ -36,10 +40,11 @@ struct Thrower : platform::Component {
 class SceneTest : public EngineTest {};
 
 TEST_F(SceneTest, HooksRunInTheirPhasesAndDestructionIsDeferredToTheEndOfTheFrame) {
-  std::vector<std::string> calls;
+  CallLog log = std::make_shared<std::vector<std::string>>();
+  auto& calls = *log;
   auto* o = world().CreateObject("a");
   auto* r = o->AddComponent<Recorder>();
-  r->out = &calls;
+  r->out = log;
   r->id = "a";
   // Hooks of a component added outside a build run when added: Awake/OnEnable
   // were before `out` was set, so only the frame hooks are seen here.
@@ -103,9 +108,10 @@ TEST_F(SceneTest, PersistentObjectsSurviveASceneChangeAndOthersDoNot) {
 
 TEST_F(SceneTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
   auto* bad = world().CreateObject("bad")->AddComponent<Thrower>();
-  std::vector<std::string> calls;
+  CallLog log = std::make_shared<std::vector<std::string>>();
+  auto& calls = *log;
   auto* good = world().CreateObject("good")->AddComponent<Recorder>();
-  good->out = &calls;
+  good->out = log;
   good->id = "g";
   Frames(3);
   EXPECT_EQ(bad->updates, 3);

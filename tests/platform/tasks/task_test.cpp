@@ -41,7 +41,8 @@ platform::Task<> AwaitBoth(int& value, std::string& error) {
 platform::Task<> Sequence(platform::Engine& engine, std::vector<int>& seen, const bool& flag, int& steps) {
   co_await platform::Frames(3);
   seen.push_back(engine.time().frameCount());
-  co_await platform::Until([&flag] { return flag; });
+  auto untilFlag = platform::Until([&flag] { return flag; });
+  co_await untilFlag;
   seen.push_back(engine.time().frameCount());
   co_await platform::NextPhysicsStep();
   ++steps;

@@ -1,0 +1,327 @@
+#include "infrastructure/profile/profile.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "framework/util/mono_ex.h"
+#include "framework/util/stop_watch.h"
+#include "infrastructure/analytics/analytics.h"
+#include "infrastructure/analytics/events.h"
+#include "platform/app/engine.h"
+#include "platform/storage/preferences.h"
+#include "platform/tasks/waits.h"
+
+namespace infrastructure {
+namespace {
+
+const platform::Logger kLog{"Profile"};
+
+struct State {
+  Profile::DataType dataType;
+  std::unique_ptr<Profile::Database> data;
+  std::shared_ptr<Profile::ISerializer> serializer;
+  int saveInterval = 1;
+  bool autoSignin = true;
+};
+
+State& S();
+
+void ResetState() {
+  State& s = S();
+  s.dataType = Profile::DataType{};
+  s.data.reset();  // created again, of the base type, on first use
+  s.serializer.reset();
+  s.saveInterval = 1;
+  s.autoSignin = true;
+  Profile::OnFirstSession().Clear();
+}
+
+State& S() {
+  static State state;
+  static const bool initialised = [] {
+    platform::OnEngineReset(&ResetState);
+    return true;
+  }();
+  (void)initialised;
+  return state;
+}
+
+tessaro::CryptoInt& Balance(Profile::Currency c) {
+  auto& d = Profile::Data();
+  switch (c) {
+    case Profile::Currency::Gems: return d.gems;
+    case Profile::Currency::Coins: return d.coins;
+    case Profile::Currency::Keys: break;
+  }
+  return d.keys;
+}
+
+const char* CurrencyName(Profile::Currency c) {
+  switch (c) {
+    case Profile::Currency::Gems: return events::kGems;
+    case Profile::Currency::Coins: return events::kCoins;
+    case Profile::Currency::Keys: break;
+  }
+  return events::kKeys;
+}
+
+Profile::KeyValue* FindValue(std::string_view key) {
+  for (auto& kv : Profile::Data().values)
+    if (kv.k == key) return &kv;
+  return nullptr;
+}
+
+}  // namespace
+
+// --- the record and its type ---------------------------------------------------------
+
+Profile::Database& Profile::Data() {
+  State& s = S();
+  if (!s.data) {
+    if (!s.dataType.create) s.dataType = MakeDataType<Database>();
+    s.data = s.dataType.create();
+  }
+  return *s.data;
+}
+
+const Profile::DataType& Profile::GetDataType() {
+  Data();
+  return S().dataType;
+}
+
+void Profile::SetDataType(DataType type) {
+  State& s = S();
+  s.dataType = std::move(type);
+  s.data = s.dataType.create();
+  kLog.Info("Set data type to {}", s.dataType.name);
+}
+
+std::string Profile::ShortTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string Profile::ToJsonText() { return GetDataType().toJson(Data()).dump(); }
+
+// --- counters and flags ------------------------------------------------------------------
+
+int Profile::Sessions() { return Data().sessions; }
+void Profile::SetSessions(int v) { Data().sessions = v; }
+int Profile::Level() { return Data().level; }
+void Profile::SetLevel(int v) { Data().level = v; }
+int Profile::Score() { return Data().score; }
+void Profile::SetScore(int v) { Data().score = v; }
+int Profile::HighScore() { return Data().highScore; }
+void Profile::SetHighScore(int v) { Data().highScore = v; }
+int Profile::ChallengeLevel() { return Data().challengeLevel; }
+void Profile::SetChallengeLevel(int v) { Data().challengeLevel = v; }
+int Profile::ChallengeScore() { return Data().challengeScore; }
+void Profile::SetChallengeScore(int v) { Data().challengeScore = v; }
+int Profile::ChallengeHighScore() { return Data().challengeHighScore; }
+void Profile::SetChallengeHighScore(int v) { Data().challengeHighScore = v; }
+int Profile::Gems() { return Data().gems; }
+int Profile::Coins() { return Data().coins; }
+int Profile::Keys() { return Data().keys; }
+bool Profile::NoAds() { return Data().noAds; }
+void Profile::SetNoAds(bool v) { Data().noAds = v; }
+bool Profile::Instagram() { return Data().instagram; }
+void Profile::SetInstagram(bool v) { Data().instagram = v; }
+bool Profile::IsFirstSession() { return Sessions() == 1; }
+
+int Profile::SaveInterval() { return S().saveInterval; }
+void Profile::SetSaveInterval(int seconds) { S().saveInterval = seconds; }
+bool Profile::AutoSignin() { return S().autoSignin; }
+void Profile::SetAutoSignin(bool value) { S().autoSignin = value; }
+
+platform::Event<>& Profile::OnFirstSession() {
+  static platform::Event<> event{"Profile.OnFirstSession"};
+  return event;
+}
+
+// --- key/value bag -----------------------------------------------------------------------
+
+void Profile::SetString(std::string_view key, std::string_view value) {
+  if (auto* kv = FindValue(key)) kv->v = std::string(value);
+  else Data().values.push_back({std::string(key), std::string(value)});
+}
+
+std::string Profile::GetString(std::string_view key, std::string_view defaultValue) {
+  auto* kv = FindValue(key);
+  return kv ? kv->v : std::string(defaultValue);
+}
+
+void Profile::SetInt(std::string_view key, int value) { SetString(key, std::to_string(value)); }
+
+int Profile::GetInt(std::string_view key, int defaultValue) {
+  auto* kv = FindValue(key);
+  return kv ? tessaro::MonoEx::ToInt(kv->v, defaultValue) : defaultValue;
+}
+
+// The shortest text that reads back to the same float, with a point under every locale.
+void Profile::SetFloat(std::string_view key, float value) { SetString(key, fmt::format("{}", value)); }
+
+float Profile::GetFloat(std::string_view key, float defaultValue) {
+  auto* kv = FindValue(key);
+  return kv ? tessaro::MonoEx::ToFloat(kv->v, defaultValue) : defaultValue;
+}
+
+// --- currencies ------------------------------------------------------------------------------
+
+void Profile::EarnByPlace(Currency currency, int reward, std::string_view placeName) {
+  Earn(currency, reward, "ad_" + std::string(placeName));
+}
+
+void Profile::EarnGems(int value, std::string_view place, std::string_view item) {
+  Earn(Currency::Gems, value, fmt::format("{}_{}", place, item));
+}
+void Profile::EarnCoins(int value, std::string_view place, std::string_view item) {
+  Earn(Currency::Coins, value, fmt::format("{}_{}", place, item));
+}
+void Profile::EarnKeys(int value, std::string_view place, std::string_view item) {
+  Earn(Currency::Keys, value, fmt::format("{}_{}", place, item));
+}
+bool Profile::SpendGems(int value, std::string_view place, std::string_view item) {
+  return Spend(Currency::Gems, value, fmt::format("{}_{}", place, item));
+}
+bool Profile::SpendCoins(int value, std::string_view place, std::string_view item) {
+  return Spend(Currency::Coins, value, fmt::format("{}_{}", place, item));
+}
+bool Profile::SpendKeys(int value, std::string_view place, std::string_view item) {
+  return Spend(Currency::Keys, value, fmt::format("{}_{}", place, item));
+}
+
+void Profile::Earn(Currency currency, int value, std::string item) {
+  if (value <= 0) return;
+  tessaro::CryptoInt& balance = Balance(currency);
+  int current = balance;
+  // A balance that would pass the largest integer stays at it rather than wrapping negative.
+  balance = current > INT_MAX - value ? INT_MAX : current + value;
+  Analytics::Resources::Earn(item, CurrencyName(currency), value, Analytics::Provider::Default);
+}
+
+bool Profile::Spend(Currency currency, int value, std::string item) {
+  tessaro::CryptoInt& balance = Balance(currency);
+  // A negative spending would be an earning in disguise.
+  if (value < 0 || balance < value) return false;
+  balance = balance - value;
+  Analytics::Resources::Spend(item, CurrencyName(currency), value, Analytics::Provider::Default);
+  return true;
+}
+
+// --- saving, loading and the cloud ---------------------------------------------------------------
+
+void Profile::SetSerializer(std::shared_ptr<ISerializer> serializer) {
+  if (!serializer) return;
+  kLog.Info("Initialized with serializer: {}", serializer->Name());
+  S().serializer = std::move(serializer);
+}
+
+std::shared_ptr<Profile::ISerializer> Profile::Serializer() { return S().serializer; }
+
+void Profile::Save() {
+  kLog.Info("Saving player profile...");
+  const DataType& type = GetDataType();
+  type.store(kStoreKey, Data());
+  if (auto serializer = Serializer()) {
+    try {
+      serializer->Save(type.toJson(Data()).dump(), [](bool success) {
+        kLog.Info("Saved player profile in serializer:{}", success ? "True" : "False");
+      });
+    } catch (const std::exception& e) {
+      kLog.Exception(e);
+    }
+  }
+  kLog.Info("Saved player profile");
+}
+
+void Profile::SignInToSerializer(std::function<void(bool)> callback) {
+  auto serializer = Serializer();
+  if (!serializer) {
+    tessaro::MonoEx::SafeInvoke(callback, false);
+    return;
+  }
+  Analytics::Design::NewUniqueEvent(events::kProviders, events::kAppManualSignin, false);
+  try {
+    serializer->SignIn(std::move(callback));
+  } catch (const std::exception& e) {
+    kLog.Exception(e);
+  }
+}
+
+// One cloud load. The start-up load stops waiting at its time limit; an answer
+// after that would replace a record this run has already changed, so it is
+// logged and the local record kept.
+struct Profile::LoadRequest {
+  bool answered = false;
+  bool expired = false;
+};
+
+void Profile::LoadFromSerializer(std::function<void(bool)> callback) {
+  LoadFromSerializer(std::move(callback), std::make_shared<LoadRequest>());
+}
+
+void Profile::LoadFromSerializer(std::function<void(bool)> callback, std::shared_ptr<LoadRequest> request) {
+  kLog.Info("Loading profile from serializer...");
+  auto serializer = Serializer();
+  if (!serializer) {
+    tessaro::MonoEx::SafeInvoke(callback, false);
+    return;
+  }
+  try {
+    serializer->Load([callback, request](std::optional<std::string> text) {
+      if (request->answered) return;  // a service that answers twice counts once
+      request->answered = true;
+      if (request->expired) {
+        kLog.Warning("Cloud profile arrived after the start-up wait; keeping the local record");
+        tessaro::MonoEx::SafeInvoke(callback, false);
+        return;
+      }
+      std::unique_ptr<Database> cloud = text ? GetDataType().parse(*text) : nullptr;
+      if (!cloud) kLog.Warning("Cloud profile is missing or unreadable; keeping the local record");
+      else if (cloud->sessions >= Sessions()) S().data = std::move(cloud);
+      kLog.Info("Loaded profile from serializer");
+      tessaro::MonoEx::SafeInvoke(callback, true);
+    });
+  } catch (const std::exception& e) {
+    kLog.Exception(e);
+    request->answered = true;
+    tessaro::MonoEx::SafeInvoke(callback, false);
+  }
+}
+
+platform::Task<> Profile::Load() {
+  S().data = GetDataType().load(kStoreKey, Data());
+  if (Serializer()) {
+    auto request = std::make_shared<LoadRequest>();
+    auto waiting = std::make_shared<bool>(true);
+    LoadFromSerializer([waiting](bool) { *waiting = false; }, request);
+    const float limit = IsFirstSession() ? kFirstSessionLoadTimeout : kLoadTimeout;
+    auto watch = tessaro::StopWatch::Create();
+    // A named awaiter: g++ 12 destroys temporaries of a co_await expression twice.
+    auto answered = platform::Until([waiting, watch, limit] { return !*waiting || watch.Timer() >= limit; });
+    co_await answered;
+    if (*waiting) {
+      request->expired = true;
+      kLog.Warning("No answer from serializer within {} s; going on with the local record", limit);
+    }
+  }
+}
+
+void Profile::Reset() {
+  if (platform::HasEngine()) platform::CurrentEngine().RequestQuit();
+  platform::prefs::DeleteAll();
+  tessaro::PlayerPrefsEx::ClearData();
+  S().data = GetDataType().create();
+  Save();
+}
+
+void Profile::Display() { kLog.Info("{}", GetDataType().toJson(Data()).dump(4)); }
+
+}  // namespace infrastructure

@@ -1,0 +1,24 @@
+#pragma once
+// The component of the persistent "Profile" object: saves the profile when its
+// JSON changed (checked every SaveInterval seconds of real time), when the
+// application is paused and when it quits.
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace infrastructure {
+
+class ProfileAutoSave : public platform::Component {
+ public:
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  // The persistent "Profile" object with this component (made once).
+  static ProfileAutoSave* Create();
+
+ private:
+  platform::Task<> SaveWhenChanged();
+  std::string snapshot_;
+};
+
+}  // namespace infrastructure

@@ -1,0 +1,231 @@
+#pragma once
+// Internal: the Bullet world behind the physics components. One per engine,
+// made on first use and dropped with the engine.
+//
+// Sections: bindings (physics_world.cpp), syncing the scene into Bullet and
+// back (physics_sync.cpp), contacts and their events (physics_events.cpp),
+// queries (physics_queries.cpp).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/app/system.h"
+#include "platform/log/log.h"
+#include "platform/math/matrix.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+class Engine;
+struct BodyBinding;
+
+inline const Logger kPhysicsLog{"Physics"};
+
+// What Bullet's user index says a collision object is.
+enum BindingKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+struct ColliderBinding {
+  Collider* collider = nullptr;
+  std::uint64_t serial = 0;  // stable order of events and overlaps
+  std::size_t index = 0;     // place in PhysicsWorld::colliders_
+  BodyBinding* body = nullptr;
+  bool needsResolve = true;  // the attached body must be looked up again
+  bool inCompound = false;   // a solid child of the body's shape
+  bool built = false;
+  std::uint32_t builtVersion = 0;
+  bool builtTrigger = false;
+  bool warned = false;  // about a mesh on a dynamic body
+  Vec3 builtScale{};
+  int layer = 0;
+  // Standalone colliders (static, triggers, meshes) have their own object.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  Mat4 lastWorld;  // the object's matrix when last placed
+  bool placed = false;
+  // Compound children: pose in the body object's unscaled frame.
+  btTransform childPose = btTransform::getIdentity();
+  float volume = 0;
+  // Mesh storage that Bullet's mesh shape points into.
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+};
+
+struct BodyBinding {
+  Rigidbody* body = nullptr;
+  std::size_t index = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btRigidBody> rigid;
+  std::vector<ColliderBinding*> attached;  // every collider moving with it
+  std::vector<ColliderBinding*> children;  // compound children by child index
+  bool compoundDirty = true;
+  std::uint32_t appliedVersion = 0;
+  bool built = false, kinematic = false;
+  int layer = 0;
+  btVector3 com{0, 0, 0};  // centre of mass in the object's unscaled frame
+  Vec3 lastPosition{};     // the object's pose as the world last left it
+  Quat lastRotation{};
+  bool placed = false;
+  Vec3 stepVelocity{};  // linear velocity as the current step began
+  float damping[3] = {-1, -1, -1};  // drag, angular drag and step Bullet's damping was made for
+};
+
+class PhysicsWorld : public System {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  // The world of the current engine, made when missing; none without an engine.
+  static PhysicsWorld* Get();
+  // The current world if one exists (never makes one).
+  static PhysicsWorld* Existing();
+
+  int order() const override { return -100; }
+  void OnPhysicsStep(float step) override;
+
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  // Drops a collider that is being freed, without events.
+  void ForgetCollider(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void ColliderMoved(Collider& c);  // its parent changed
+  void BodyMoved(Rigidbody& b);
+  void SetVelocity(Rigidbody& b, Vec3 v, Vec3 w);
+  void Sleep(Rigidbody& b);
+  void WakeUp(Rigidbody& b);
+  bool IsSleeping(const Rigidbody& b) const;
+  void SettingsChanged();  // gravity or the layer matrix
+
+  // The nearest live body on the collider's object or above it.
+  static Rigidbody* FindBody(const Collider& c);
+  Vec3 CenterOfMass(const Rigidbody& b) const;
+
+  // Brings Bullet up to the scene; `step` > 0 also applies forces and moves
+  // kinematic bodies for a step of that length.
+  void Sync(float step);
+
+  // Queries (physics_queries.cpp).
+  bool RayCast(Vec3 from, Vec3 dir, float maxDistance, int mask, QueryTriggers triggers, RaycastHit* hit);
+  bool ShapeCast(const btConvexShape& shape, Vec3 from, Quat rotation, Vec3 dir, float maxDistance, int mask,
+                 QueryTriggers triggers, RaycastHit* hit);
+  std::vector<Collider*> Overlap(btCollisionShape& shape, Vec3 center, Quat rotation, int mask,
+                                 QueryTriggers triggers);
+
+  // Filtering shared by the broadphase and the queries.
+  bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+  // The collider behind a Bullet object (and compound child index, -1 when none).
+  ColliderBinding* ColliderOf(const btCollisionObject* o, int childIndex) const;
+  bool QueryAccepts(const ColliderBinding* c, int mask, QueryTriggers triggers) const;
+
+ private:
+  struct PairKey {
+    std::uint64_t a, b;
+    auto operator<=>(const PairKey&) const = default;
+  };
+  struct PairState {
+    Ref<Collider> a, b;  // a has the lower serial
+    bool trigger = false;
+    bool entered = false;
+    std::uint64_t seenStep = 0;
+  };
+  enum class Phase { Enter, Stay, Exit };
+  struct Touch {  // one pair's contacts found this step
+    ColliderBinding* a = nullptr;
+    ColliderBinding* b = nullptr;
+    bool trigger = false;
+    bool asleep = false;  // no body of the pair is awake
+    std::vector<ContactPoint> contacts;  // as seen from a
+  };
+  struct PendingEvent {
+    Phase phase;
+    PairKey key;
+    Ref<Collider> a, b;
+    bool trigger;
+    Vec3 relativeVelocityOfB{};  // b's velocity minus a's
+    std::vector<ContactPoint> contacts;
+  };
+
+  // physics_world.cpp
+  void DestroyCollider(ColliderBinding& cb);
+  void DetachFromBody(ColliderBinding& cb);
+  void RemoveFromCompound(ColliderBinding& cb);
+  void RemoveStandalone(ColliderBinding& cb);
+  void AddStandalone(ColliderBinding& cb);
+  void DestroyBodyObject(BodyBinding& bb);
+  void ResolveSubtree(Object& root);
+  // Out of the world and back in, so the broadphase filters its pairs again.
+  void Refilter(ColliderBinding& cb);
+  void Refilter(BodyBinding& bb);
+
+  // physics_sync.cpp
+  void ResolveAttachment(ColliderBinding& cb);
+  void SyncCollider(ColliderBinding& cb);
+  bool BuildShape(ColliderBinding& cb, Vec3 scale);
+  void PlaceStandalone(ColliderBinding& cb);
+  void UpdateChildPose(ColliderBinding& cb);
+  void BuildBody(BodyBinding& bb);
+  void ApplyBodySettings(BodyBinding& bb, float step);
+  void RebuildCompound(BodyBinding& bb);
+  void SyncBodyPose(BodyBinding& bb, float step);
+  void WriteBack(BodyBinding& bb);
+  btTransform ObjectPose(const BodyBinding& bb) const;
+
+  // physics_events.cpp
+  // Touching pairs of this step, sorted by pair, a pair possibly split over neighbours.
+  void CollectTouches(std::vector<Touch>& touches);
+  void MergeTouches();
+  bool Awake(const ColliderBinding& cb) const;
+  void RaiseEvents();
+  void DropPairsOf(const ColliderBinding& cb);
+  void Deliver(PendingEvent& e);
+  void DeliverQueued();  // unless events are being delivered already
+  void DrainQueue();
+  Vec3 StepVelocity(const ColliderBinding& cb) const;
+
+  Engine& engine_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+
+  std::vector<std::unique_ptr<ColliderBinding>> colliders_;
+  std::vector<std::unique_ptr<BodyBinding>> bodies_;
+  std::uint64_t nextSerial_ = 1;
+  std::uint64_t stepCount_ = 0;
+  float lastStep_ = 0.02f;
+  bool refilter_ = false;  // the layer matrix changed: pairs are made again
+
+  std::map<PairKey, PairState> pairs_;
+  std::vector<PendingEvent> queued_;  // exits of removed colliders
+  std::vector<Touch> touches_;
+  bool delivering_ = false;
+};
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+// A box of these half extents (made usable when tiny) with a margin that fits it.
+std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 halfExtents);
+
+inline btTransform ToBtTransform(Vec3 p, Quat r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// Process-wide settings, reset with each engine.
+struct PhysicsSettings {
+  Vec3 gravity{0, -9.81f, 0};
+  std::uint32_t matrix[32];  // bit b of matrix[a]: layers a and b interact
+  PhysicsSettings();
+};
+PhysicsSettings& Settings();
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "infrastructure/analytics/analytics_fixture.h"
+#include "infrastructure/analytics/events.h"
+#include "platform/tasks/scheduler.h"
+
+namespace infrastructure {
+namespace {
+
+class AnalyticsRemoteConfig : public testing_support::AnalyticsTest {
+ protected:
+  void WriteRemote(const std::string& text) { std::ofstream(dataDir() / RecordingAnalytics::kRemoteConfigFile) << text; }
+  void Fetch() { engine().scheduler().Spawn(Analytics::WaitAndFetchRemoteConfig(0)); }
+};
+
+// Four failures and then a success set the A/B property; five failures end without it.
+class AnalyticsRemoteConfigRetries : public AnalyticsRemoteConfig, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnalyticsRemoteConfigRetries, EndAtTheFifthAttempt) {
+  const int failures = GetParam();
+  WriteRemote(R"({"ab_test_name":"onboarding","ab_test_variant":"B"})");
+  recorder_->FailNextFetches(failures);
+  Fetch();
+  Frames(6 * 60);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+  EXPECT_EQ(Analytics::RemoteConfigTries(), 5);
+  EXPECT_EQ(recorder_->fetches(), 5);
+  auto props = recorder_->UserProperties();
+  if (failures < 5) {
+    EXPECT_EQ(props["onboarding_variant"], "B");
+  } else {
+    EXPECT_EQ(props.count("onboarding_variant"), 0u);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(FourOrFiveFailures, AnalyticsRemoteConfigRetries, ::testing::Values(4, 5));
+
+TEST_F(AnalyticsRemoteConfig, RetriesAreOneSecondApart) {
+  recorder_->FailNextFetches(2);
+  Fetch();
+  Frames(2);
+  EXPECT_EQ(Analytics::RemoteConfigTries(), 1);
+  Frames(55);
+  EXPECT_EQ(Analytics::RemoteConfigTries(), 1);
+  Frames(10);
+  EXPECT_EQ(Analytics::RemoteConfigTries(), 2);
+  Frames(65);
+  EXPECT_EQ(Analytics::RemoteConfigTries(), 3);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+}
+
+TEST_F(AnalyticsRemoteConfig, TestNameWithoutVariantSetsNoProperty) {
+  WriteRemote(R"({"ab_test_name":"onboarding"})");
+  Fetch();
+  Frames(5);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+  EXPECT_TRUE(recorder_->UserProperties().empty());
+}
+
+TEST_F(AnalyticsRemoteConfig, TypedGettersReadTheFileAndKeepDefaultsOtherwise) {
+  WriteRemote(R"({"text":"hello","count":12,"ratio":0.25,"count_text":"7","flag":true,"huge":1e300})");
+  Fetch();
+  Frames(5);
+  using RC = Analytics::RemoteConfig;
+  EXPECT_EQ(RC::Get("text", ""), "hello");
+  EXPECT_EQ(RC::Get("count", 0), 12);
+  EXPECT_EQ(RC::Get("count_text", 0), 7);
+  EXPECT_FLOAT_EQ(RC::Get("ratio", 1.0f), 0.25f);
+  EXPECT_EQ(RC::Get("flag", ""), "true");
+  EXPECT_EQ(RC::Get("text", 3), 3) << "text that is no number gives the default";
+  EXPECT_FLOAT_EQ(RC::Get("huge", 2.0f), 2.0f);
+  EXPECT_EQ(RC::Get("missing", "d"), "d");
+}
+
+TEST_F(AnalyticsRemoteConfig, BrokenFileFailsTheFetchAndIsRetried) {
+  WriteRemote("{not json");
+  Fetch();
+  Frames(6 * 60);
+  EXPECT_EQ(Analytics::RemoteConfigTries(), Analytics::kMaxRemoteConfigTries);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+  EXPECT_GE(log_.Count("remote_config.json: not a JSON object"), 1);
+}
+
+TEST_F(AnalyticsRemoteConfig, WaitGivesUpAfterThreeSecondsOfGameTime) {
+  // No fetch was started, so nothing will arrive.
+  engine().scheduler().Spawn(Analytics::WaitForRemoteConfig());
+  Frames(170);
+  EXPECT_FALSE(log_.Contains("[Analytics] Remote config received?"));
+  Frames(20);
+  EXPECT_TRUE(log_.Contains("[Analytics] Remote config received? False"));
+  auto props = recorder_->UserProperties();
+  EXPECT_EQ(props["market"], "google");
+  EXPECT_EQ(props["app_type"], "standard");
+}
+
+TEST_F(AnalyticsRemoteConfig, WaitEndsAsSoonAsTheConfigurationArrives) {
+  Fetch();
+  engine().scheduler().Spawn(Analytics::WaitForRemoteConfig());
+  Frames(5);
+  EXPECT_TRUE(log_.Contains("[Analytics] Remote config received? True"));
+}
+
+}  // namespace
+}  // namespace infrastructure
