@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "game/app/content_check.h"
+#include "framework/core/core.h"
+#include "game/app/autoplay.h"
+#include "game/app/game_summary.h"
+#include "game/model/content_check.h"
 #include "game/app/input_script.h"
 #include "game/app/startup_hooks.h"
 #include "platform/app/engine.h"
@@ -70,7 +73,11 @@ int RunApp(const AppOptions& options) {
     return 2;
   }
   if (options.checkContent) {
-    auto problems = CheckAllContent();
+    // Content names component types: register them all before checking.
+    platform::EngineOptions quiet;
+    platform::Engine engine(quiet);
+    RegisterContentTypes();
+    auto problems = CheckContent();
     for (const auto& p : problems) std::cout << p << "\n";
     if (!problems.empty()) {
       std::cout << problems.size() << " content problem(s)\n";
@@ -88,6 +95,8 @@ int RunApp(const AppOptions& options) {
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
   AddEngineSummary(engine);
+  // Headless runs (tests, simulation, screenshots) never reach out to the network.
+  if (engineOptions.headless) tessaro::Core::Instance().CheckInternetConnection = false;
   if (!options.inputFile.empty() && !ReadInputScript(options.inputFile, engine.input())) return 2;
 
   platform::Startup startup;
@@ -97,6 +106,8 @@ int RunApp(const AppOptions& options) {
   startup.Run(platform::StartupMoment::BeforeFirstScene);
   BuildFirstScene();
   startup.Run(platform::StartupMoment::AfterFirstScene);
+  AddGameSummary();
+  if (options.autoplay) StartAutoplay();
 
   const int frames = options.frames < 0 ? 600 : options.frames;
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame();

@@ -1,15 +1,74 @@
 #include "game/app/startup_hooks.h"
 
+#include "framework/core/core.h"
+#include "framework/net/http.h"
+#include "framework/screens/game.h"
+#include "framework/screens/game_canvas.h"
+#include "framework/screens/screen_templates.h"
+#include "game/gameplay/hero_camera.h"
+#include "game/gameplay/register.h"
+#include "game/model/profile.h"
+#include "game/model/register_model.h"
+#include "game/screens/game_screens.h"
+#include "infrastructure/analytics/recording_analytics.h"
 #include "infrastructure/loader/loader.h"
+#include "infrastructure/profile/profile.h"
+#include "platform/app/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/scene/world.h"
+#include "platform/ui/ui_builder.h"
 
 namespace brisk {
+void RegisterContentTypes() {
+  platform::RegisterPhysicsComponents();
+  tessaro::RegisterFrameworkComponentTypes();
+  tessaro::RegisterFrameworkScreens();
+  RegisterModel();
+  RegisterGameplayComponents();
+  RegisterGameScreens();
+}
+
+namespace {
+
+// The loader's downloads go through the web client: one attempt, no timeout.
+void ConnectLoaderToHttp() {
+  infrastructure::Loader::SetFetcher([](const std::string& url, std::function<void(std::optional<std::string>)> done) {
+    tessaro::Http::DownloadText(url, [done](std::optional<std::string> text) { done(std::move(text)); }, 0, 1);
+  });
+}
+
+}  // namespace
 
 void AddStartupHooks(platform::Startup& startup) {
   using M = platform::StartupMoment;
-  startup.Add(M::BeforeSplash, "Loader.OnRuntimeInitializeFirst", &infrastructure::Loader::OnRuntimeInitializeFirst);
-  startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize", &infrastructure::Loader::OnRuntimeInitialize);
+  using infrastructure::Loader;
+  startup.Add(M::BeforeSplash, "Loader.OnRuntimeInitializeFirst", &Loader::OnRuntimeInitializeFirst);
+  startup.Add(M::BeforeSplash, "Brisk.RegisterContentTypes", &RegisterContentTypes);
+  startup.Add(M::CodeLoaded, "Harrowlink.Analytics.OnRuntimeInitialize",
+              &infrastructure::RecordingAnalytics::OnRuntimeInitialize);
+  startup.Add(M::BeforeFirstScene, "Tessaro.Http.Initialize", [] {
+    tessaro::Http::Initialize();
+    ConnectLoaderToHttp();
+  });
+  startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
+  startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize", &Loader::OnRuntimeInitialize);
+  startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
 }
 
-void BuildFirstScene() {}
+void BuildFirstScene() {
+  platform::World& world = platform::CurrentEngine().world();
+  platform::Object* camera = world.CreateObject("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<platform::Camera>();
+  camera->AddComponent<HeroCamera>();
+  platform::Object* canvas = platform::ui::CreateCanvas(world, "GameCanvas");
+  canvas->AddComponent<tessaro::GameCanvas>();
+  // The entry object subscribes to "load completed" before any moment-4 hook.
+  tessaro::Game::SetLoadCompletedEvent(&infrastructure::Loader::OnLoadCompleted());
+  tessaro::Game::SetFirstSessionSetup([] { Profile::StartFirstSession(); });
+  tessaro::Game::SetFirstState("State_Main");
+  world.CreateObject("Game")->AddComponent<tessaro::Game>();
+}
 
 }  // namespace brisk

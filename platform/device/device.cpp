@@ -19,16 +19,10 @@ class DesktopVibrator : public Vibrator {
  public:
   bool present() const override { return true; }
   bool hasAmplitudeControl() const override { return true; }
-  // A desktop has no motor: the first pulse says so, later ones are only counted.
   void Vibrate(long ms, int amplitude) override {
-    if (pulses_++ == 0)
-      log::Info(fmt::format("[Vibration] pulse {} ms{} (no motor here; later pulses are not logged)", ms,
-                            amplitude > 0 ? fmt::format(" at {}", amplitude) : ""));
+    log::Info(fmt::format("[Vibration] pulse {} ms{}", ms, amplitude > 0 ? fmt::format(" at {}", amplitude) : ""));
   }
-  void Cancel() override {}
-
- private:
-  long pulses_ = 0;
+  void Cancel() override { log::Info("[Vibration] cancel"); }
 };
 
 std::unique_ptr<Vibrator>& Motor() {

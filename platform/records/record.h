@@ -40,7 +40,10 @@ void ReadMember(const J& j, const char* name, T& member) {
   auto it = j.find(name);
   if (it == j.end() || it->is_null()) return;
   try {
-    T value = it->template get<T>();
+    // Starts from the current value, so a nested record or vector that the
+    // text gives only in part keeps the defaults of what it leaves out.
+    T value = member;
+    it->get_to(value);
     member = std::move(value);
   } catch (const std::exception& e) {
     RecordIssues::Report(std::string(name) + ": " + e.what());

@@ -1,0 +1,30 @@
+#pragma once
+// The base of every screen: full-screen states and the popups above them.
+// Screens are built from the templates "States/" + their class name.
+#include <string>
+
+#include "framework/core/base.h"
+
+namespace tessaro {
+
+class GameState : public Base {
+ public:
+  // Plays the hide transitions of the whole screen; returns how long they take.
+  virtual float PreClose();
+  // The reaction to the back key; the base goes back through the screen manager.
+  virtual void Back();
+  // Names the object after the screen's class (an authoring aid).
+  virtual void Reset();
+  // The screen's class name without namespaces, as its template is named.
+  std::string ClassName() const;
+
+  // Screens show their transitions when they start; overrides call this first.
+  void Start() override;
+};
+
+// The class name of a screen type as its template is named ("State_Main").
+std::string ScreenClassName(const std::type_info& type);
+template <class T>
+std::string ScreenClassName() { return ScreenClassName(typeid(T)); }
+
+}  // namespace tessaro

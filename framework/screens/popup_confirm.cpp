@@ -1,0 +1,134 @@
+#include "framework/screens/popup_confirm.h"
+
+#include "framework/screens/composite_format.h"
+#include "platform/app/engine.h"
+#include "platform/log/log.h"
+#include "platform/scene/object.h"
+
+namespace tessaro {
+namespace {
+
+const platform::Logger kLog{"Popup_Confirm"};
+
+std::function<std::string(const std::string&)>& Localizer() {
+  static std::function<std::string(const std::string&)> f;
+  return f;
+}
+
+void ShowObject(const platform::Ref<platform::ui::Button>& b, bool show) {
+  if (auto* button = b.get()) button->object().SetActive(show);
+}
+
+}  // namespace
+
+void Popup_Confirm::SetLocalizer(std::function<std::string(const std::string&)> localize) {
+  Localizer() = std::move(localize);
+}
+
+std::string Popup_Confirm::Localize(const std::string& key) {
+  if (auto& f = Localizer()) {
+    try {
+      return f(key);
+    } catch (const std::exception& e) {
+      kLog.Exception(e);
+    }
+  }
+  return key;
+}
+
+void Popup_Confirm::Unsubscribe() {
+  if (auto* b = subscribedOk_.get()) b->onClick.Unsubscribe(okToken_);
+  if (auto* b = subscribedCancel_.get()) b->onClick.Unsubscribe(cancelToken_);
+  subscribedOk_.reset();
+  subscribedCancel_.reset();
+}
+
+Popup_Confirm* Popup_Confirm::Setup(bool displayOk, bool displayCancel, std::function<void(bool)> callback) {
+  callbackFunc = std::move(callback);
+  ShowObject(okButton, displayOk);
+  ShowObject(cancelButton, displayCancel);
+  // A second Setup replaces the handlers instead of adding to them.
+  Unsubscribe();
+  platform::Ref<Popup_Confirm> self = this;
+  if (auto* b = okButton.get()) {
+    okToken_ = b->onClick.Subscribe([self] { if (auto* p = self.get()) p->Close(true); });
+    subscribedOk_ = b;
+  }
+  if (auto* b = cancelButton.get()) {
+    cancelToken_ = b->onClick.Subscribe([self] { if (auto* p = self.get()) p->Close(false); });
+    subscribedCancel_ = b;
+  }
+  return this;
+}
+
+Popup_Confirm* Popup_Confirm::Setup(const std::string& desc, bool displayOk, bool displayCancel,
+                                    std::function<void(bool)> callback) {
+  Setup(displayOk, displayCancel, std::move(callback));
+  return SetText(desc, Args{});
+}
+
+Popup_Confirm* Popup_Confirm::SetupByKey(const std::string& key, bool displayOk, bool displayCancel,
+                                         std::function<void(bool)> callback) {
+  return Setup(Localize(key), displayOk, displayCancel, std::move(callback));
+}
+
+Popup_Confirm* Popup_Confirm::SetText(const std::string& desc, const std::optional<Args>& args) {
+  std::string text = desc;
+  if (args) {
+    if (auto formatted = CompositeFormat(desc, *args)) text = std::move(*formatted);
+    else kLog.Error("can't format \"{}\" with {} argument(s); shown as it is", desc, args->size());
+  }
+  if (auto* label = descLabel.get()) label->SetText(std::move(text));
+  return this;
+}
+
+Popup_Confirm* Popup_Confirm::SetTextByKey(const std::string& key, const std::optional<Args>& args) {
+  return SetText(Localize(key), args);
+}
+
+Popup_Confirm* Popup_Confirm::SetCharacter(int index) {
+  if (auto* parent = characters.get()) {
+    auto& kids = parent->transform().children();
+    for (int i = 0; i < int(kids.size()); ++i) kids[i]->object().SetActive(i == index);
+  }
+  return this;
+}
+
+void Popup_Confirm::Close(bool isok) {
+  // Only the first answer counts: buttons and the back key stay live while it hides.
+  if (answered_) return;
+  answered_ = true;
+  GameState::Back();
+  if (callbackFunc) {
+    auto callback = callbackFunc;
+    try {
+      callback(isok);
+    } catch (const std::exception& e) {
+      kLog.Exception(e);
+    }
+  }
+}
+
+void Popup_Confirm::OnDestroy() { Unsubscribe(); }
+
+void Popup_Confirm::Awake() {
+  auto find = [this](const std::string& path) -> platform::Object* {
+    if (path.empty()) return nullptr;
+    platform::Transform* t = transform().Find(path);
+    if (!t) kLog.Error("{}: no child \"{}\"", object().name(), path);
+    return t ? &t->object() : nullptr;
+  };
+  if (auto* o = find(descLabelPath_)) descLabel = o->GetComponent<platform::ui::Text>();
+  if (auto* o = find(okButtonPath_)) okButton = o->GetComponent<platform::ui::Button>();
+  if (auto* o = find(cancelButtonPath_)) cancelButton = o->GetComponent<platform::ui::Button>();
+  if (auto* o = find(charactersPath_)) characters = o;
+}
+
+void Popup_Confirm::Load(const platform::Json& j) {
+  descLabelPath_ = j.value("descLabel", descLabelPath_);
+  okButtonPath_ = j.value("okButton", okButtonPath_);
+  cancelButtonPath_ = j.value("cancelButton", cancelButtonPath_);
+  charactersPath_ = j.value("characters", charactersPath_);
+}
+
+}  // namespace tessaro

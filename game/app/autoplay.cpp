@@ -1,0 +1,76 @@
+#include "game/app/autoplay.h"
+
+#include "framework/screens/game_manager.h"
+#include "framework/screens/popup_confirm.h"
+#include "game/gameplay/bots/bot.h"
+#include "game/gameplay/hero.h"
+#include "game/gameplay/play_ground.h"
+#include "game/screens/game_screens.h"
+#include "platform/app/engine.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
+
+namespace brisk {
+namespace {
+
+using platform::ui::Button;
+
+bool Usable(Button* b) { return b && b->isActiveAndEnabled() && b->IsInteractable(); }
+
+// The button a player would press on the screen that is on top now.
+Button* NextButton(tessaro::GameState* popup, tessaro::GameState* state) {
+  if (popup) {
+    if (auto* p = dynamic_cast<Popup_Lose*>(popup)) return p->button.get();
+    if (auto* p = dynamic_cast<Popup_Pause*>(popup)) return p->resumeButton.get();
+    if (auto* p = dynamic_cast<Popup_Prelose*>(popup)) return p->readyButton.get();  // else let it count down
+    if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup)) return p->cancelButton.get();
+    return nullptr;
+  }
+  if (auto* s = dynamic_cast<State_Main*>(state)) return s->playButton.get();
+  if (auto* s = dynamic_cast<State_Win*>(state)) return s->nextButton.get();
+  return nullptr;
+}
+
+void Tap(Button& button) {
+  const auto corners = platform::ui::EnsureRect(button.object()).GetWorldCorners();
+  platform::Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  auto& engine = platform::CurrentEngine();
+  const int frame = engine.time().frameCount();
+  engine.input().Push({platform::InputEvent::Type::PointerDown, centre, frame + 1});
+  engine.input().Push({platform::InputEvent::Type::PointerUp, centre, frame + 3});
+}
+
+}  // namespace
+
+Autoplay::Autoplay() : bot_(MakeBot("fit")) {}
+Autoplay::~Autoplay() = default;
+
+void Autoplay::Update() {
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
+  tessaro::GameState* popup = tessaro::GameManager::CurrentPopup();
+  tessaro::GameState* state = tessaro::GameManager::CurrentState();
+  if (!popup && dynamic_cast<State_Playing*>(state)) {
+    Hero* hero = PlayGround::hero.get();
+    if (hero && bot_ && (hero->State() == StateMode::Moving || hero->State() == StateMode::Impulsed))
+      bot_->Step(*hero, platform::CurrentEngine().input());
+    return;
+  }
+  if (Button* b = NextButton(popup, state); Usable(b)) {
+    Tap(*b);
+    ++taps_;
+    wait_ = pause;
+  }
+}
+
+void StartAutoplay() {
+  auto& world = platform::CurrentEngine().world();
+  platform::Object* o = world.CreateObject("Autoplay");
+  o->AddComponent<Autoplay>();
+  world.DontDestroyOnLoad(o);
+}
+
+}  // namespace brisk

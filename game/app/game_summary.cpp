@@ -1,0 +1,30 @@
+#include "game/app/game_summary.h"
+
+#include "game/gameplay/hero.h"
+#include "game/gameplay/play_ground.h"
+#include "game/model/play_info.h"
+#include "game/model/profile.h"
+#include "platform/app/summary.h"
+
+namespace brisk {
+
+void AddGameSummary() {
+  platform::summary::Add("game", [] {
+    platform::Json j;
+    j["level"] = {{"number", PlayInfo::level.number}, {"name", PlayInfo::level.name}, {"theme", PlayInfo::level.theme}};
+    j["foodId"] = PlayInfo::foodId;
+    j["grabbedGems"] = PlayInfo::stats.grabbedGems;
+    j["food"] = Profile::Foods();
+    j["skill"] = Profile::Skill();
+    if (Hero* hero = PlayGround::hero.get()) {
+      j["hero"] = {{"state", StateName(hero->State())},
+                   {"progress", hero->Progress()},
+                   {"combos", hero->tally().combos},
+                   {"fevers", hero->tally().fevers},
+                   {"knockBacks", hero->tally().knockBacks}};
+    }
+    return j;
+  });
+}
+
+}  // namespace brisk

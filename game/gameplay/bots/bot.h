@@ -1,0 +1,28 @@
+#pragma once
+// Bots play the hero through the same drag input a player gives: each frame
+// a bot may queue pointer events, which the drag controller reads next frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.h"
+
+namespace brisk {
+
+class Hero;
+
+class Bot {
+ public:
+  virtual ~Bot() = default;
+  virtual std::string_view name() const = 0;
+  // Called once a frame while the hero runs.
+  virtual void Step(Hero& hero, platform::Input& input) = 0;
+};
+
+// "fit" (shapes the hero for each opening ahead) or "idle" (never drags);
+// none for another name.
+std::unique_ptr<Bot> MakeBot(std::string_view name);
+std::vector<std::string> BotNames();
+
+}  // namespace brisk

@@ -1,0 +1,53 @@
+#pragma once
+// One level played headless in the current engine, the way the play screen
+// runs it: the level is prepared from its definition, the playground builds
+// it, the drag controller's value feeds the hero's size every frame, and a
+// bot (or nobody) drags.
+#include <memory>
+#include <string>
+
+#include "game/gameplay/bots/bot.h"
+#include "game/gameplay/hero_state.h"
+#include "platform/scene/component.h"
+
+namespace brisk {
+
+class Hero;
+class PlayerController;
+
+struct LevelSetup {
+  int level = 1;      // level number, 1 and up
+  int foodId = 1;     // food counter of the play; 0 or less: no food
+  bool bonus = false; // the bonus theme, without food or combos
+  int heroId = 0;
+};
+
+// Fills the play's level like the main screen's level preparation does.
+void PrepareLevel(const LevelSetup& setup);
+
+// Wires the controller to the hero and lets the bot drag, once a frame.
+class AutoPlayer : public platform::Component {
+ public:
+  std::unique_ptr<Bot> bot;
+  platform::Ref<PlayerController> controller;
+
+  void LateUpdate() override;
+};
+
+class LevelRun {
+ public:
+  explicit LevelRun(std::unique_ptr<Bot> bot);
+
+  // Builds the scene of the prepared level: camera, playground, illusion, controller.
+  void Build();
+  // Starts the hero and the food.
+  void Start();
+  Hero* hero() const;
+  // Finished, fell (losing or lost), or still running.
+  bool Over() const;
+
+ private:
+  std::unique_ptr<Bot> bot_;
+};
+
+}  // namespace brisk

@@ -1,0 +1,185 @@
+#include "game/gameplay/bots/simulation.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+#include <random>
+#include <string_view>
+
+#include "game/gameplay/bots/level_run.h"
+#include "game/gameplay/hero.h"
+#include "game/gameplay/register.h"
+#include "game/model/factory.h"
+#include "game/model/play_info.h"
+#include "game/model/register_model.h"
+#include "platform/app/engine.h"
+#include "platform/log/log.h"
+#include "platform/records/json.h"
+#include "platform/storage/paths.h"
+
+namespace brisk {
+namespace {
+
+// A data folder of its own, so a simulation never touches a player's files.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() : previous_(platform::paths::DataDir()) {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("brisk-sim-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    platform::paths::SetDataDir(dir_);
+  }
+  ~ScratchDataDir() {
+    platform::paths::SetDataDir(previous_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::filesystem::path previous_, dir_;
+};
+
+bool ParseInt(std::string_view text, long long lo, long long hi, long long& out) {
+  long long v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+const char* kUsage =
+    "usage: brisk-sim --level N [--seed S] [--bot NAME] [--bonus]\n"
+    "  --level N   level number to play, 1 and up\n"
+    "  --seed S    seed of the random source (default 1)\n"
+    "  --bot NAME  fit (default: shapes the hero for each opening) or idle (never drags)\n"
+    "  --bonus     play the level on the bonus road (no food, no combos)\n"
+    "Prints one JSON line: outcome, frames, progress, gems, combos, fevers, knock-backs, food.\n";
+
+}  // namespace
+
+SimulationResult SimulateLevel(const SimulationOptions& options) {
+  SimulationResult result;
+  result.level = options.level;
+  result.bot = options.bot;
+  ScratchDataDir scratch;
+  platform::EngineOptions engineOptions;
+  engineOptions.seed = options.seed;
+  platform::Engine engine(engineOptions);
+  RegisterModel();
+  RegisterGameplayComponents();
+  SetupGameplayPhysics();
+
+  LevelSetup setup;
+  setup.level = options.level;
+  setup.bonus = options.bonus;
+  PrepareLevel(setup);
+  LevelRun run(MakeBot(options.bot));
+  run.Build();
+  // The menu shows the level for a moment before play starts.
+  engine.RunFrames(2);
+  run.Start();
+  int frames = 0;
+  while (frames < options.maxFrames && !run.Over()) {
+    engine.Frame();
+    ++frames;
+  }
+  Hero* hero = run.hero();
+  result.frames = frames;
+  if (!hero) result.outcome = "fell";
+  else if (hero->State() == StateMode::Finished) result.outcome = "finished";
+  else if (hero->State() == StateMode::Losing || hero->State() == StateMode::Losed) result.outcome = "fell";
+  else result.outcome = "timeout";
+  if (hero) {
+    if (hero->State() == StateMode::Losing) hero->Losed();  // no second chance in a simulation
+    result.progress = std::clamp(hero->Progress(), 0.f, 1.f);
+    result.combos = hero->tally().combos;
+    result.fevers = hero->tally().fevers;
+    result.knockBacks = hero->tally().knockBacks;
+  }
+  result.gems = PlayInfo::result.grabGems;
+  result.totalGems = PlayInfo::result.totalGems;
+  result.foodCaught = PlayInfo::result.grabFoods;
+  return result;
+}
+
+std::string ToJsonLine(const SimulationResult& r) {
+  platform::Json j;
+  j["level"] = r.level;
+  j["bot"] = r.bot;
+  j["outcome"] = r.outcome;
+  j["frames"] = r.frames;
+  j["progress"] = std::round(double(r.progress) * 1000) / 1000;
+  j["gems"] = r.gems;
+  j["totalGems"] = r.totalGems;
+  j["combos"] = r.combos;
+  j["fevers"] = r.fevers;
+  j["knockBacks"] = r.knockBacks;
+  j["foodCaught"] = r.foodCaught;
+  return j.dump();
+}
+
+int ShippedLevelCount() {
+  ScratchDataDir scratch;
+  platform::Engine engine;
+  RegisterModel();
+  int count = int(Factory::Levels::All().size());
+  // Level N plays definition N; the first definition is only level 0's.
+  return std::max(1, count - 1);
+}
+
+int RunSimulatorCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  SimulationOptions options;
+  bool haveLevel = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    long long n = 0;
+    if (arg == "--help" || arg == "-h") {
+      out << kUsage;
+      return 0;
+    } else if (arg == "--level") {
+      if (!value(v) || !ParseInt(v, 1, 100000, n)) {
+        err << "brisk-sim: --level needs a whole number from 1 up\n" << kUsage;
+        return 2;
+      }
+      options.level = int(n);
+      haveLevel = true;
+    } else if (arg == "--seed") {
+      if (!value(v) || !ParseInt(v, 0, 4294967295LL, n)) {
+        err << "brisk-sim: --seed needs a whole number from 0 to 4294967295\n" << kUsage;
+        return 2;
+      }
+      options.seed = std::uint32_t(n);
+    } else if (arg == "--bot") {
+      if (!value(v) || !MakeBot(v)) {
+        err << "brisk-sim: --bot must be one of: fit, idle\n" << kUsage;
+        return 2;
+      }
+      options.bot = std::string(v);
+    } else if (arg == "--bonus") {
+      options.bonus = true;
+    } else {
+      err << "brisk-sim: unknown argument \"" << arg << "\"\n" << kUsage;
+      return 2;
+    }
+  }
+  if (!haveLevel) {
+    err << "brisk-sim: --level is required\n" << kUsage;
+    return 2;
+  }
+  platform::log::SetConsoleOutput(false);
+  out << ToJsonLine(SimulateLevel(options)) << "\n";
+  return 0;
+}
+
+}  // namespace brisk

@@ -1,0 +1,24 @@
+#include "game/gameplay/feedback.h"
+
+#include "framework/util/vibration.h"
+#include "game/model/settings.h"
+#include "platform/app/engine.h"
+#include "platform/log/log.h"
+
+namespace brisk::feedback {
+namespace {
+const platform::Logger kLog{"Sound"};
+}
+
+void PlaySound(std::string_view clip) {
+  if (clip.empty()) return;
+  kLog.Info("{}", clip);
+}
+
+void Vibrate(long milliseconds) { tessaro::Vibration::Vibrate(milliseconds); }
+
+void VibrateIfEnabled(long milliseconds) {
+  if (Settings::Vibration()) Vibrate(milliseconds);
+}
+
+}  // namespace brisk::feedback

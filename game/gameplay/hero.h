@@ -1,0 +1,80 @@
+#pragma once
+// The player's character: its state, its size (the visual root's scale), and
+// the combo and fever rules. Movement lives in HeroMovement.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/base.h"
+#include "game/gameplay/hero_state.h"
+#include "platform/math/color.h"
+#include "platform/records/record.h"
+
+namespace brisk {
+
+class HeroMovement;
+class MeshShape;
+
+class Hero : public tessaro::Base {
+ public:
+  using StateMode = brisk::StateMode;
+
+  // Called after every state change with the new state.
+  std::function<void(StateMode)> OnStateChanged;
+
+  // Paths below the hero of its parts; the visual root's scale is the hero's size.
+  std::string visula = "Visual";
+  std::string body = "Visual/Body";
+  std::string face = "Visual/Face";
+  std::string comboParticle = "ComboParticle";
+  // Lengths in seconds of animation clips 0 to 3 (idle, run, knock-back, finish).
+  std::vector<float> clipLengths{1, 1, 0.6f, 1.2f};
+  float destSpeedFactor = 1;
+
+  // What happened to this hero, for tools and bots.
+  struct Tally {
+    int combos = 0;      // clean passes counted toward a combo
+    int fevers = 0;
+    int knockBacks = 0;
+  };
+
+  StateMode State() const { return state_; }
+  void SetState(StateMode state);
+  bool IsImortal() const { return imortal_; }
+  void SetImortal(bool value) { imortal_ = value; }
+  const Tally& tally() const { return tally_; }
+  int lastClip() const { return lastClip_; }
+  bool comboParticlePlaying() const;
+
+  Hero* Setup(int heroId);
+  void Go();
+  void AddSize(float value);
+  void Impulsed();
+  void AddCombo();
+  void Losing();
+  void Revived();
+  void Losed();
+  platform::Color GetAverageColor() const;
+  float Progress() const;
+
+  platform::Transform* Visual() const;
+  HeroMovement* Movement() const;
+  MeshShape* Body() const;
+
+  void Update() override;
+
+  BRISK_RECORD(Hero, visula, body, face, comboParticle, clipLengths, destSpeedFactor)
+
+ private:
+  void PlayClip(int clip);
+  void SetComboParticle(bool playing);
+  void EndFever();
+  float ClipLength(int clip) const;
+
+  StateMode state_ = StateMode::Ready;
+  bool imortal_ = false;
+  Tally tally_;
+  int lastClip_ = -1;
+};
+
+}  // namespace brisk

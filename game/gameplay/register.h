@@ -1,0 +1,11 @@
+#pragma once
+namespace brisk {
+
+// Names the gameplay's component types for prefab files and cloning, the
+// physics types included. Safe to call more than once.
+void RegisterGameplayComponents();
+
+// The layer collision matrix the level content relies on.
+void SetupGameplayPhysics();
+
+}  // namespace brisk

@@ -1,0 +1,112 @@
+#pragma once
+// The game's screens: the main menu, play and win screens, and the popups
+// that close the level loop. Layouts are built in code (screen_layouts.cpp)
+// and registered as "States/<class name>" templates.
+#include <functional>
+
+#include "framework/screens/game_state.h"
+#include "platform/scene/handle.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace brisk {
+
+class PlayerController;
+
+class State_Main : public tessaro::GameState {
+ public:
+  platform::Ref<platform::ui::Button> playButton, settingsButton, herosButton, levelsButton;
+  platform::Ref<platform::ui::Text> levelLabel, gemsLabel;
+
+  void Start() override;
+  void Back() override;
+  void StartGame();
+};
+
+class State_Playing : public tessaro::GameState {
+ public:
+  platform::Ref<PlayerController> controller;
+  platform::Ref<platform::Object> progressView, totalGemsView, tutorial;
+  platform::Ref<platform::ui::Image> heroProgress, followedProgress, followedImage;
+  platform::Ref<platform::ui::Text> levelLabel, gemsLabel;
+  platform::Ref<platform::ui::Button> pauseButton;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void Back() override;
+  void GameFinishing();
+  void GameFinished(bool winner);
+
+ private:
+  bool finished_ = false;
+};
+
+class State_Win : public tessaro::GameState {
+ public:
+  platform::Ref<platform::Object> foodsViewHolder, rewardGemsHolder;
+  platform::Ref<platform::ui::Text> rewardGemsLabel, titleLabel;
+  platform::Ref<platform::ui::Button> adButton, noButton, nextButton;
+
+  void Start() override;
+  void Back() override;
+
+ private:
+  platform::Task<> Present();
+  platform::Task<> LeaveAfter(float seconds);
+  bool leaving_ = false;
+};
+
+// The second chance: two seconds of real time to take a revive.
+class Popup_Prelose : public tessaro::GameState {
+ public:
+  platform::Ref<platform::Object> offerContent, readyContent;
+  platform::Ref<platform::ui::Image> progress;
+  platform::Ref<platform::ui::Button> adButton, readyButton;
+  float timer = 2;
+
+  Popup_Prelose* Setup(std::function<void(bool)> callback);
+  void Close(bool keepmove);
+  void Start() override;
+  void Update() override;
+  void Back() override { Close(false); }
+
+ private:
+  void Offer();
+  std::function<void(bool)> callback_;
+  bool closed_ = false;
+};
+
+class Popup_Lose : public tessaro::GameState {
+ public:
+  platform::Ref<platform::ui::Button> button;
+
+  Popup_Lose* Setup(std::function<void()> onClose);
+  void Start() override;
+  void Back() override;
+
+ private:
+  std::function<void()> onClose_;
+  bool pressed_ = false;
+};
+
+class Popup_Pause : public tessaro::GameState {
+ public:
+  platform::Ref<platform::ui::Button> homeButton, resumeButton;
+
+  // `onClose(true)`: the player chose home.
+  Popup_Pause* Setup(std::function<void(bool)> onClose);
+  void Start() override;
+  void Back() override { Choose(false); }
+
+ private:
+  void Choose(bool home);
+  std::function<void(bool)> onClose_;
+  bool chosen_ = false;
+};
+
+// Registers the layouts above as screen templates.
+void RegisterGameScreens();
+
+}  // namespace brisk

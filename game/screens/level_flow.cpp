@@ -1,0 +1,63 @@
+#include "game/screens/level_flow.h"
+
+#include <algorithm>
+
+#include "game/model/config.h"
+#include "game/model/factory.h"
+#include "game/model/play_info.h"
+#include "game/model/profile.h"
+#include "game/model/rewards.h"
+#include "infrastructure/profile/profile.h"
+
+namespace brisk {
+
+void ResetLevelModel(const LevelChoice& choice) {
+  PlayInfo::Reset();
+  PlayInfo::heroId = choice.heroId;
+  auto& level = PlayInfo::level;
+  level.number = choice.number;
+  if (const LevelConfig* definition = Factory::Levels::Get(choice.number)) level.segments = definition->segments;
+  const bool bonus = choice.food % 4 == 0;
+  if (bonus) {
+    level.theme = 0;
+    PlayInfo::foodId = 0;
+    level.name = "GEM RUSH";
+    level.comboCount = 0;
+    return;
+  }
+  const auto& tuning = Config::Gameplay();
+  level.theme = 1;
+  PlayInfo::foodId = choice.food;
+  level.name = "Level " + std::to_string(choice.number);
+  level.keys = choice.number <= 1 ? 1 : Rewards::GetRandom(Config::Rewards().levelEnds.chanceKeys);
+  level.reward = Config::Rewards().levelEnds;
+  level.comboCount = tuning.comboCount;
+  const float base = tuning.foodSpeed.x;
+  float start = base + base * float(choice.skill) / 1000.f;
+  float end = level.foodSpeed.y;
+  if (choice.number <= 1) {
+    start *= 0.8f;
+    end *= 0.8f;
+  }
+  level.foodSpeed = {std::max(start, 1.f), std::max(end, 1.f)};
+}
+
+void ResetLevelModel() {
+  ResetLevelModel({infrastructure::Profile::Level(), Profile::Foods(), Profile::Skill(), Profile::Hero()});
+}
+
+void ApplyLevelWin() {
+  PlayInfo::Finished();
+  const auto& result = PlayInfo::result;
+  Profile::SetKeys(Profile::Keys() + result.reward.keys);
+  infrastructure::Profile::SetLevel(infrastructure::Profile::Level() + 1);
+  const auto& tuning = Config::Gameplay();
+  if (result.grabFoods >= 1) {
+    Profile::SetFoods(Profile::Foods() + result.grabFoods);
+    Profile::SetSkill(Profile::Skill() + (Profile::Skill() < 0 ? tuning.loseFoodSkillFactor : tuning.grabFoodSkillFactor));
+  } else {
+    Profile::SetSkill(Profile::Skill() - tuning.loseFoodSkillFactor);
+  }
+}
+
+}  // namespace brisk

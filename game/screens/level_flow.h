@@ -1,0 +1,24 @@
+#pragma once
+// The level loop's bookkeeping, apart from the screens that show it: what
+// the next level is, and what a won level pays into the profile.
+#include <functional>
+
+namespace brisk {
+
+struct LevelChoice {
+  int number = 1;
+  int food = 0;   // the profile's food counter
+  int skill = 0;  // the profile's skill
+  int heroId = 0;
+};
+
+// Prepares the play for the level the profile stands on: the bonus level
+// when the food counter is full, else a normal level with its keys, reward
+// and a food speed adapted to the player's skill.
+void ResetLevelModel(const LevelChoice& choice);
+// The same from the current profile.
+void ResetLevelModel();
+// After a won level: keys, level number, food counter and skill.
+void ApplyLevelWin();
+
+}  // namespace brisk

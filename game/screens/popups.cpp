@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <limits>
+
+#include "framework/screens/game_manager.h"
+#include "framework/widgets/ui_show_hide.h"
+#include "game/gameplay/hero.h"
+#include "game/gameplay/play_ground.h"
+#include "game/screens/ads.h"
+#include "game/screens/game_screens.h"
+#include "game/screens/sounds.h"
+#include "infrastructure/profile/profile.h"
+#include "platform/app/engine.h"
+#include "platform/scene/object.h"
+
+namespace brisk {
+
+// --- second chance -------------------------------------------------------
+
+Popup_Prelose* Popup_Prelose::Setup(std::function<void(bool)> callback) {
+  callback_ = std::move(callback);
+  if (auto* b = adButton.get()) b->onClick.Subscribe([this] { Offer(); });
+  if (auto* b = readyButton.get()) b->onClick.Subscribe([this] { Close(true); });
+  return this;
+}
+
+void Popup_Prelose::Start() {
+  GameState::Start();
+  if (auto* o = offerContent.get()) o->SetActive(true);
+  if (auto* r = readyContent.get()) r->SetActive(false);
+  platform::CurrentEngine().time().SetTimeScale(0);
+  tessaro::UiShowHide::ShowAll(transform());
+}
+
+void Popup_Prelose::Update() {
+  timer -= platform::CurrentEngine().time().unscaledDeltaTime();
+  if (timer > 0) {
+    if (auto* p = progress.get()) p->SetFillAmount(std::clamp(timer / 2, 0.f, 1.f));
+    return;
+  }
+  Close(false);
+}
+
+void Popup_Prelose::Close(bool keepmove) {
+  // A tap and the countdown can land in one frame: answer once.
+  if (closed_) return;
+  closed_ = true;
+  tessaro::GameManager::ClosePopup(this);
+  SetEnabled(false);
+  platform::CurrentEngine().time().SetTimeScale(1);
+  if (auto callback = std::move(callback_)) callback(keepmove);
+}
+
+void Popup_Prelose::Offer() {
+  SetEnabled(false);
+  if (auto* b = adButton.get()) b->SetInteractable(false);
+  platform::Ref<Popup_Prelose> self(this);
+  ads::ShowRewarded("levelLosing", [self](bool shown) {
+    Popup_Prelose* popup = self.get();
+    if (!popup || popup->closed_) return;
+    if (!shown) {
+      popup->SetEnabled(true);
+      if (auto* b = popup->adButton.get()) b->SetInteractable(true);
+      return;
+    }
+    platform::CurrentEngine().time().SetTimeScale(1);
+    popup->timer = std::numeric_limits<float>::max();
+    if (Hero* hero = PlayGround::hero.get()) hero->Revived();
+    if (auto* o = popup->offerContent.get()) o->SetActive(false);
+    if (auto* r = popup->readyContent.get()) r->SetActive(true);
+  });
+}
+
+// --- lose ----------------------------------------------------------------
+
+Popup_Lose* Popup_Lose::Setup(std::function<void()> onClose) {
+  onClose_ = std::move(onClose);
+  if (auto* b = button.get()) b->onClick.Subscribe([this] { Back(); });
+  return this;
+}
+
+void Popup_Lose::Start() {
+  GameState::Start();
+  tessaro::UiShowHide::ShowAll(transform());
+  sounds::Play("lose");
+  infrastructure::Profile::Save();
+}
+
+void Popup_Lose::Back() {
+  if (pressed_) return;
+  pressed_ = true;
+  if (auto* b = button.get()) b->SetInteractable(false);
+  tessaro::GameManager::ClosePopup(this);
+  if (auto onClose = std::move(onClose_)) onClose();
+  ads::ShowInterstitial("levelEnd");
+}
+
+// --- pause ---------------------------------------------------------------
+
+Popup_Pause* Popup_Pause::Setup(std::function<void(bool)> onClose) {
+  onClose_ = std::move(onClose);
+  if (auto* b = homeButton.get()) b->onClick.Subscribe([this] { Choose(true); });
+  if (auto* b = resumeButton.get()) b->onClick.Subscribe([this] { Choose(false); });
+  return this;
+}
+
+void Popup_Pause::Start() {
+  GameState::Start();
+  tessaro::UiShowHide::ShowAll(transform());
+}
+
+void Popup_Pause::Choose(bool home) {
+  if (chosen_) return;
+  chosen_ = true;
+  tessaro::GameManager::ClosePopup(this);
+  if (auto onClose = std::move(onClose_)) onClose(home);
+}
+
+}  // namespace brisk

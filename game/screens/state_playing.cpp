@@ -1,0 +1,107 @@
+#include "framework/screens/game_manager.h"
+#include "framework/widgets/ui_show_hide.h"
+#include "game/gameplay/followed.h"
+#include "game/gameplay/hero.h"
+#include "game/gameplay/play_ground.h"
+#include "game/gameplay/player_controller.h"
+#include "game/model/play_info.h"
+#include "game/screens/game_screens.h"
+#include "game/screens/sounds.h"
+#include "infrastructure/profile/profile.h"
+#include "platform/app/engine.h"
+#include "platform/scene/object.h"
+
+namespace brisk {
+
+void State_Playing::Awake() {
+  if (auto* t = tutorial.get()) t->SetActive(PlayInfo::level.number < 2);
+  PlayGround::Instance()->LoadIllusion();
+}
+
+void State_Playing::Start() {
+  GameState::Start();
+  if (auto* b = pauseButton.get()) b->onClick.Subscribe([this] { Back(); });
+  const bool hasFood = PlayInfo::foodId > 0;
+  if (auto* p = progressView.get()) p->SetActive(hasFood);
+  if (auto* g = totalGemsView.get()) g->SetActive(!hasFood);
+  if (auto* l = levelLabel.get()) l->SetText(PlayInfo::level.name);
+  tessaro::UiShowHide::ShowAll(transform());
+  if (Hero* hero = PlayGround::hero.get()) {
+    platform::Ref<State_Playing> self(this);
+    hero->OnStateChanged = [self](StateMode state) {
+      State_Playing* screen = self.get();
+      if (!screen) return;
+      if (state == StateMode::Losing) screen->GameFinishing();
+      else if (state == StateMode::Losed) screen->GameFinished(false);
+      else if (state == StateMode::Finished) screen->GameFinished(true);
+    };
+    hero->Go();
+  }
+  if (Followed* food = PlayGround::followed.get()) food->Go();
+  sounds::Play("start");
+}
+
+void State_Playing::Update() {
+  Hero* hero = PlayGround::hero.get();
+  if (!hero) return;
+  const StateMode state = hero->State();
+  if (state == StateMode::Moving || state == StateMode::Impulsed)
+    if (PlayerController* c = controller.get()) hero->AddSize(c->Value());
+  if (auto* p = heroProgress.get()) p->SetFillAmount(hero->Progress());
+  if (auto* f = followedProgress.get()) {
+    if (Followed* food = PlayGround::followed.get()) f->SetFillAmount(food->Progress());
+    else f->object().SetActive(false);
+  }
+  if (auto* g = gemsLabel.get()) g->SetText(std::to_string(infrastructure::Profile::Gems() + PlayInfo::stats.grabbedGems));
+}
+
+void State_Playing::Back() {
+  if (finished_) return;
+  auto& time = platform::CurrentEngine().time();
+  time.SetTimeScale(0);
+  auto* popup = tessaro::GameManager::OpenPopup<Popup_Pause>();
+  if (!popup) {
+    time.SetTimeScale(1);
+    return;
+  }
+  popup->Setup([](bool home) {
+    platform::CurrentEngine().time().SetTimeScale(1);
+    if (home) {
+      tessaro::GameManager::ClosePopup(true);
+      tessaro::GameManager::OpenState<State_Main>(true);
+    }
+  });
+}
+
+void State_Playing::GameFinishing() {
+  Followed* food = PlayGround::followed.get();
+  if (food) food->disabled = true;
+  auto* popup = tessaro::GameManager::OpenPopup<Popup_Prelose>();
+  auto decide = [](bool keepMoving) {
+    Hero* hero = PlayGround::hero.get();
+    if (!hero) return;
+    if (!keepMoving) {
+      hero->Losed();
+      return;
+    }
+    hero->Go();
+    hero->AddCombo();
+    if (Followed* f = PlayGround::followed.get()) f->disabled = false;
+  };
+  if (popup) popup->Setup(decide);
+  else decide(false);
+}
+
+void State_Playing::GameFinished(bool winner) {
+  if (finished_) return;
+  finished_ = true;
+  platform::Ref<State_Playing> self(this);
+  auto closeThis = [self] {
+    if (State_Playing* screen = self.get()) tessaro::GameManager::Back(screen);
+  };
+  auto& callback = winner ? PlayInfo::onWin : PlayInfo::onLosed;
+  if (callback) callback(closeThis);
+  else closeThis();
+}
+
+}  // namespace brisk

@@ -1,0 +1,39 @@
+#include "platform/ui/sprite.h"
+
+#include <map>
+
+#include "platform/app/engine.h"
+
+namespace platform::ui {
+namespace {
+std::map<std::string, SpritePtr, std::less<>>& Cache() {
+  static std::map<std::string, SpritePtr, std::less<>> cache;
+  static bool hooked = [] {
+    OnEngineReset([] { Cache().clear(); });
+    return true;
+  }();
+  (void)hooked;
+  return cache;
+}
+}  // namespace
+
+SpritePtr MakeSprite(TexturePtr texture, Vec4 border) {
+  auto s = std::make_shared<Sprite>();
+  if (texture) s->size = {float(texture->width), float(texture->height)};
+  s->texture = std::move(texture);
+  s->border = border;
+  return s;
+}
+
+SpritePtr LoadSprite(std::string_view path) {
+  auto& cache = Cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  TexturePtr t = LoadTexture(path);
+  if (!t) return nullptr;
+  SpritePtr s = MakeSprite(std::move(t));
+  s->name = std::string(path);
+  cache.emplace(std::string(path), s);
+  return s;
+}
+
+}  // namespace platform::ui

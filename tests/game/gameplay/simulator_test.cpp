@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/gameplay/bots/simulation.h"
+#include "platform/log/log.h"
+#include "platform/records/json.h"
+
+namespace gameplay_test {
+namespace {
+
+using brisk::SimulationOptions;
+using brisk::SimulationResult;
+
+SimulationResult Play(int level, const std::string& bot, std::uint32_t seed = 1, bool bonus = false) {
+  SimulationOptions o;
+  o.level = level;
+  o.bot = bot;
+  o.seed = seed;
+  o.bonus = bonus;
+  return brisk::SimulateLevel(o);
+}
+
+class SimulatorTest : public ::testing::Test {
+ protected:
+  platform::log::Capture log_;
+};
+
+TEST_F(SimulatorTest, TheFitBotFinishesEveryShippedLevelCleanly) {
+  const int levels = brisk::ShippedLevelCount();
+  ASSERT_GE(levels, 1);
+  for (int level = 1; level <= levels; ++level) {
+    SimulationResult r = Play(level, "fit");
+    SCOPED_TRACE(brisk::ToJsonLine(r));
+    EXPECT_EQ(r.outcome, "finished");
+    EXPECT_GT(r.progress, 0.95f);
+    EXPECT_EQ(r.knockBacks, 0) << "every opening of the level fits one of the hero's shapes";
+    EXPECT_GT(r.totalGems, 0);
+  }
+}
+
+TEST_F(SimulatorTest, WithoutDraggingLevelsPastTheFirstKnockTheHeroBackOrLetItFall) {
+  const int levels = brisk::ShippedLevelCount();
+  for (int level = 2; level <= levels; ++level) {
+    SimulationResult r = Play(level, "idle");
+    SCOPED_TRACE(brisk::ToJsonLine(r));
+    EXPECT_TRUE(r.knockBacks > 0 || r.outcome == "fell");
+  }
+}
+
+TEST_F(SimulatorTest, TheBonusRoadHasGemsAndNothingThatHurts) {
+  SimulationResult r = Play(3, "idle", 1, true);
+  EXPECT_EQ(r.outcome, "finished");
+  EXPECT_EQ(r.knockBacks, 0);
+  EXPECT_EQ(r.combos, 0);
+  EXPECT_EQ(r.foodCaught, 0);
+  EXPECT_GT(r.gems, 0);
+}
+
+TEST_F(SimulatorTest, ARunIsDeterministic) {
+  EXPECT_EQ(brisk::ToJsonLine(Play(4, "fit", 7)), brisk::ToJsonLine(Play(4, "fit", 7)));
+}
+
+struct CommandCase {
+  std::vector<const char*> args;
+  int code;
+  const char* message;  // in stderr
+};
+
+class SimulatorCommandTest : public SimulatorTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(SimulatorCommandTest, BadArgumentsAreRefusedWithUsage) {
+  std::vector<const char*> argv{"brisk-sim"};
+  argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+  std::ostringstream out, err;
+  EXPECT_EQ(brisk::RunSimulatorCommand(int(argv.size()), argv.data(), out, err), GetParam().code);
+  EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("usage: brisk-sim"), std::string::npos);
+  EXPECT_TRUE(out.str().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, SimulatorCommandTest,
+    ::testing::Values(CommandCase{{}, 2, "--level is required"}, CommandCase{{"--level"}, 2, "--level needs"},
+                      CommandCase{{"--level", "0"}, 2, "--level needs"},
+                      CommandCase{{"--level", "2x"}, 2, "--level needs"},
+                      CommandCase{{"--level", "1", "--bot", "smart"}, 2, "--bot must be one of"},
+                      CommandCase{{"--level", "1", "--seed", "-3"}, 2, "--seed needs"},
+                      CommandCase{{"--level", "1", "--fast"}, 2, "unknown argument \"--fast\""}));
+
+TEST_F(SimulatorTest, TheCommandPrintsOneJsonLine) {
+  const char* argv[] = {"brisk-sim", "--level", "1", "--seed", "3", "--bot", "idle"};
+  std::ostringstream out, err;
+  ASSERT_EQ(brisk::RunSimulatorCommand(7, argv, out, err), 0) << err.str();
+  std::string text = out.str();
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+  platform::Json j = platform::Json::parse(text);
+  for (const char* key : {"outcome", "frames", "progress", "gems", "totalGems", "combos", "fevers", "knockBacks",
+                          "foodCaught"})
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(j["bot"], "idle");
+  platform::log::SetConsoleOutput(true);
+}
+
+}  // namespace
+}  // namespace gameplay_test

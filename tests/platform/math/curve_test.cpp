@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/math/curve.h"
+#include "platform/math/gradient.h"
+#include "platform/math/min_max.h"
+#include "platform/records/record.h"
+
+using namespace platform;
+
+TEST(AnimationCurve, EaseInOutIsSmoothStep) {
+  AnimationCurve c = AnimationCurve::EaseInOut(0, 0, 1, 1);
+  for (float t : {0.f, 0.1f, 0.25f, 0.5f, 0.8f, 1.f}) EXPECT_NEAR(c.Evaluate(t), 3 * t * t - 2 * t * t * t, 1e-5f) << t;
+}
+
+TEST(AnimationCurve, HermiteUsesTangentsScaledBySpan) {
+  // Over 0..2 an out-tangent of 1 per unit time is 2 in normalised terms.
+  AnimationCurve c({{0, 0, 0, 1}, {2, 1, 0, 0}});
+  float s = 0.5f;
+  float expected = (s * s * s - 2 * s * s + s) * 2 + (-2 * s * s * s + 3 * s * s) * 1;
+  EXPECT_NEAR(c.Evaluate(1), expected, 1e-5f);
+  AnimationCurve stepped({{0, 2, 0, INFINITY}, {1, 5, 0, 0}});
+  EXPECT_FLOAT_EQ(stepped.Evaluate(0.99f), 2);
+  EXPECT_FLOAT_EQ(stepped.Evaluate(1), 5);
+}
+
+TEST(AnimationCurve, WrapModesOutsideTheKeys) {
+  struct Case { WrapMode pre, post; float t, expected; };
+  const Case cases[] = {
+      {WrapMode::Clamp, WrapMode::Clamp, -1, 0},         {WrapMode::Clamp, WrapMode::Clamp, 3, 1},
+      {WrapMode::ClampForever, WrapMode::ClampForever, 7, 1},
+      {WrapMode::Loop, WrapMode::Loop, 1.25f, 0.25f},    {WrapMode::Loop, WrapMode::Loop, -0.25f, 0.75f},
+      {WrapMode::PingPong, WrapMode::PingPong, 1.25f, 0.75f}, {WrapMode::PingPong, WrapMode::PingPong, 2.25f, 0.25f},
+      {WrapMode::PingPong, WrapMode::PingPong, -0.25f, 0.25f},
+  };
+  for (const Case& k : cases) {
+    AnimationCurve c = AnimationCurve::Linear(0, 0, 1, 1);
+    c.preWrapMode = k.pre;
+    c.postWrapMode = k.post;
+    EXPECT_NEAR(c.Evaluate(k.t), k.expected, 1e-5f) << "t=" << k.t;
+  }
+}
+
+TEST(AnimationCurve, DegenerateCurvesAreSafe) {
+  EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0);
+  AnimationCurve one({{3, 7, 0, 0}});
+  one.postWrapMode = WrapMode::Loop;
+  EXPECT_EQ(one.Evaluate(100), 7);
+  AnimationCurve c = AnimationCurve::Linear(0, 0, 1, 1);
+  EXPECT_EQ(c.Evaluate(NAN), 0);
+  EXPECT_EQ(c.AddKey(0.5f, 2), 1);
+  EXPECT_EQ(c.AddKey(0.5f, 3), -1);  // a key at that time exists
+}
+
+struct WithCurve {
+  AnimationCurve curve = AnimationCurve::EaseInOut(0, 0, 1, 1);
+  Gradient gradient;
+  MinMaxCurve size;
+  MinMaxGradient tint;
+  BRISK_RECORD(WithCurve, curve, gradient, size, tint)
+};
+
+TEST(AnimationCurve, JsonFormsRoundTripAndReportBadContent) {
+  WithCurve w;
+  ASSERT_TRUE(FromJsonText(R"({"curve": {"keys": [[0, 1], {"time": 2, "value": 3}], "postWrapMode": "PingPong"},
+                               "size": 2.5, "tint": "#FF0000"})", w));
+  EXPECT_EQ(w.curve.length(), 2);
+  EXPECT_EQ(w.curve.postWrapMode, WrapMode::PingPong);
+  EXPECT_NEAR(w.curve.Evaluate(3), w.curve.Evaluate(1), 1e-5f);
+  EXPECT_EQ(w.size.Evaluate(0.3f), 2.5f);
+  EXPECT_EQ(w.tint.Evaluate(0), Color(1, 0, 0, 1));
+
+  WithCurve back;
+  ASSERT_TRUE(FromJsonText(ToJsonText(w), back));
+  EXPECT_EQ(back.curve, w.curve);
+  EXPECT_EQ(back.size, w.size);
+  EXPECT_EQ(back.tint, w.tint);
+
+  RecordIssues issues;
+  WithCurve bad;
+  ASSERT_TRUE(FromJsonText(R"({"curve": {"keys": [[0]]}, "size": {"mode": "Sideways"}})", bad));
+  EXPECT_EQ(bad.curve, AnimationCurve::EaseInOut(0, 0, 1, 1));  // keeps its default
+  ASSERT_EQ(issues.issues().size(), 2u);
+  EXPECT_NE(issues.issues()[0].find("curve"), std::string::npos);
+}
+
+TEST(Gradient, BlendsAndStepsBetweenKeys) {
+  Gradient g({{Color(1, 0, 0), 0}, {Color(0, 0, 1), 1}}, {{1, 0}, {0, 1}});
+  Color mid = g.Evaluate(0.5f);
+  EXPECT_NEAR(mid.r, 0.5f, 1e-5f);
+  EXPECT_NEAR(mid.b, 0.5f, 1e-5f);
+  EXPECT_NEAR(mid.a, 0.5f, 1e-5f);
+  EXPECT_EQ(g.Evaluate(-3), Color(1, 0, 0, 1));
+  g.mode = GradientMode::Fixed;
+  EXPECT_EQ(g.Evaluate(0.5f), Color(0, 0, 1, 0));
+  EXPECT_EQ(Gradient({}, {}).Evaluate(0.3f), Color::White());
+}
+
+TEST(MinMaxCurve, ModesPickTheirValue) {
+  EXPECT_EQ(MinMaxCurve(4).Evaluate(0.5f, 0.1f), 4);
+  EXPECT_EQ(MinMaxCurve(2, 4).Evaluate(0, 0.5f), 3);
+  EXPECT_NEAR(MinMaxCurve(2, AnimationCurve::Linear(0, 0, 1, 1)).Evaluate(0.25f), 0.5f, 1e-5f);
+  MinMaxGradient two(Color::Black(), Color::White());
+  EXPECT_NEAR(two.Evaluate(0, 0.5f).r, 0.5f, 1e-5f);
+}
