@@ -19,6 +19,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/preferences.h"
+#include "platform/window/display.h"
 
 namespace brisk {
 namespace {
@@ -89,15 +90,24 @@ int RunApp(const AppOptions& options) {
   if (!options.dataDir.empty()) platform::paths::SetDataDir(options.dataDir);
 
   platform::EngineOptions engineOptions;
-  // No window back end is linked yet: every run is headless.
-  engineOptions.headless = true;
-  if (!options.headless) kLog.Warning("no window back end; running headless");
+  // A screenshot is rendered offscreen on the fixed frame step, like a headless run.
+  engineOptions.headless = options.headless || !options.screenshot.empty();
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
   AddEngineSummary(engine);
   // Headless runs (tests, simulation, screenshots) never reach out to the network.
   if (engineOptions.headless) tessaro::Core::Instance().CheckInternetConnection = false;
   if (!options.inputFile.empty() && !ReadInputScript(options.inputFile, engine.input())) return 2;
+
+  platform::DisplayOptions displayOptions;
+  displayOptions.window = !engineOptions.headless;
+  displayOptions.offscreen = !options.screenshot.empty();
+  auto display = platform::OpenDisplay(engine, displayOptions);
+  if (!display) {
+    std::cerr << (displayOptions.window ? "brisk: cannot open a window (see the log); --headless runs without one\n"
+                                        : "brisk: cannot render offscreen (see the log)\n");
+    return 2;
+  }
 
   platform::Startup startup;
   AddStartupHooks(startup);
@@ -109,12 +119,22 @@ int RunApp(const AppOptions& options) {
   AddGameSummary();
   if (options.autoplay) StartAutoplay();
 
-  const int frames = options.frames < 0 ? 600 : options.frames;
-  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame();
+  // Headless without --frames stops after ten seconds of game time; a window runs until closed.
+  const int frames = options.frames >= 0 ? options.frames : (engineOptions.headless ? 600 : -1);
+  for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
+    if (!display->PumpEvents(engine)) break;
+    engine.Frame();
+  }
   engine.Quit();
   platform::prefs::Save();
-  if (!options.stateOut.empty() && !WriteStateOut(options.stateOut)) return 1;
-  return 0;
+  int code = 0;
+  if (!options.screenshot.empty() && !display->SaveScreenshot(options.screenshot)) {
+    std::cerr << "brisk: cannot write the screenshot " << options.screenshot << "\n";
+    code = 1;
+  }
+  display.reset();
+  if (!options.stateOut.empty() && !WriteStateOut(options.stateOut)) code = 1;
+  return code;
 }
 
 }  // namespace brisk

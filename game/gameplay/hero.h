@@ -9,11 +9,11 @@
 #include "game/gameplay/hero_state.h"
 #include "platform/math/color.h"
 #include "platform/records/record.h"
+#include "game/gameplay/mesh_shape.h"
 
 namespace brisk {
 
 class HeroMovement;
-class MeshShape;
 
 class Hero : public tessaro::Base {
  public:

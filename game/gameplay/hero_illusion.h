@@ -10,10 +10,10 @@
 #include "platform/records/math_json.h"
 #include "platform/records/record.h"
 #include "platform/scene/component.h"
+#include "game/gameplay/mesh_shape.h"
 
 namespace brisk {
 
-class MeshShape;
 
 class HeroIllusion : public platform::Component {
  public:

@@ -8,10 +8,10 @@
 #include "platform/math/vector.h"
 #include "platform/records/record.h"
 #include "platform/scene/component.h"
+#include "game/gameplay/mesh_shape.h"
 
 namespace brisk {
 
-class MeshShape;
 
 class Obstacle : public platform::Component, public tessaro::IMessages {
  public:

@@ -1,5 +1,7 @@
 #include "game/gameplay/register.h"
 
+#include "platform/render/mesh_renderer.h"
+
 #include "game/gameplay/auto_rotate.h"
 #include "game/gameplay/effector.h"
 #include "game/gameplay/followed.h"
@@ -41,8 +43,7 @@ void RegisterGameplayComponents() {
   ComponentTypes::Register<AutoRotate>("AutoRotate");
   ComponentTypes::Register<HeroCamera>("HeroCamera");
   ComponentTypes::Register<HeroIllusion>("HeroIllusion");
-  ComponentTypes::Register<MeshShape>("MeshShape");
-  ComponentTypes::Register<ParticleEffect>("ParticleEffect");
+  platform::RegisterRenderComponents();
   ComponentTypes::Register<Opening>("Opening");
 }
 

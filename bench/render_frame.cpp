@@ -1,0 +1,94 @@
+// Frames per second of the GL renderer offscreen at 360x640 (Mesa's software
+// rasteriser here): a scene of 200 lit meshes under a UI canvas, beside a
+// frame that only clears the screen, in the same run. Each frame waits for
+// the GL to finish, so the time is the drawing's and not just its queuing.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/object.h"
+#include "platform/storage/paths.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/window/display.h"
+
+namespace {
+
+struct Rig {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("brisk-bench-render-" + std::to_string(::getpid()));
+  std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<platform::Display> display;
+
+  Rig() {
+    platform::log::SetConsoleOutput(false);
+    std::filesystem::create_directories(dir);
+    platform::paths::SetDataDir(dir);
+    engine = std::make_unique<platform::Engine>();
+    display = platform::OpenDisplay(*engine, {.window = false, .offscreen = true});
+    platform::Object* cam = engine->world().CreateObject("Camera");
+    cam->transform().SetPosition({1, 4, -10});
+    cam->transform().SetEulerAngles({15, 0, 0});
+    cam->AddComponent<platform::Camera>();
+  }
+  ~Rig() {
+    display.reset();
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Frame() {
+    engine->Frame();
+    glFinish();
+  }
+};
+
+void Report(benchmark::State& state) {
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ClearOnlyFrame(benchmark::State& state) {
+  Rig rig;
+  if (!rig.display) return state.SkipWithError("no offscreen GL context");
+  platform::renderSettings().skyGradient = false;
+  rig.Frame();
+  for (auto _ : state) rig.Frame();
+  Report(state);
+}
+BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LitMeshesAndUiFrame(benchmark::State& state) {
+  Rig rig;
+  if (!rig.display) return state.SkipWithError("no offscreen GL context");
+  platform::renderSettings().ground = true;
+  const char* shapes[] = {"box", "sphere", "capsule", "cylinder"};
+  for (int i = 0; i < 200; ++i) {
+    auto* r = rig.engine->world().CreateObject("Piece")->AddComponent<platform::MeshRenderer>();
+    r->primitive = shapes[i % 4];
+    r->size = {0.8f, 0.8f, 0.8f};
+    r->color = {0.3f + 0.7f * float(i % 7) / 7, 0.4f, 0.9f - 0.6f * float(i % 5) / 5, 1};
+    r->transform().SetPosition({float(i % 10) - 4.5f, 0.5f, float(i / 10) * 1.5f});
+  }
+  platform::Object* canvas = platform::ui::CreateCanvas(rig.engine->world());
+  platform::ui::CreateText(&canvas->transform(), "Score", "1234 GEMS", 40)->rectTransform().SetAnchoredPosition({0, 260});
+  platform::ui::CreateImage(&canvas->transform(), "Bar", {1, 1, 1, 0.6f}, {300, 40})->rectTransform().SetAnchoredPosition({0, -250});
+  platform::ui::CreateButton(&canvas->transform(), "Pause", "PAUSE")
+      ->GetComponent<platform::ui::RectTransform>()
+      ->SetAnchoredPosition({0, -180});
+  rig.Frame();
+  for (auto _ : state) rig.Frame();
+  Report(state);
+}
+BENCHMARK(BM_LitMeshesAndUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

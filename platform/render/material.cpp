@@ -1,0 +1,59 @@
+#include "platform/render/material.h"
+
+#include <map>
+
+#include "platform/app/engine.h"
+
+namespace platform {
+namespace {
+
+std::map<std::string, TexturePtr, std::less<>>& TextureCache() {
+  static std::map<std::string, TexturePtr, std::less<>> cache;
+  return cache;
+}
+
+RenderSettings& Settings() {
+  static RenderSettings settings;
+  return settings;
+}
+
+const bool kResets = [] {
+  OnEngineReset([] {
+    TextureCache().clear();
+    Settings() = RenderSettings{};
+  });
+  return true;
+}();
+
+}  // namespace
+
+bool ApplyNamedMaterial(std::string_view name, Material& m) {
+  if (name.empty() || name == "default") return true;
+  if (name == "unlit") {
+    m.lit = false;
+  } else if (name == "transparent") {
+    m.transparent = true;
+  } else if (name == "deactivated") {
+    float grey = (m.color.r + m.color.g + m.color.b) / 3.f;
+    m.color = Color{grey, grey, grey, m.color.a * 0.6f};
+    m.transparent = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TexturePtr CachedTexture(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto& cache = TextureCache();
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  // A missing image is remembered too, so it is reported once, not every frame.
+  TexturePtr t = LoadTexture(path);
+  cache.emplace(path, t);
+  return t;
+}
+
+RenderSettings& renderSettings() { return Settings(); }
+
+}  // namespace platform

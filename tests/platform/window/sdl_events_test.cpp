@@ -1,0 +1,124 @@
+// SDL events as the engine reads them, fed as synthesised SDL_Event values.
+#include <SDL2/SDL_events.h>
+
+#include <cstdlib>
+
+#include "platform/render/renderer.h"
+#include "platform/window/display.h"
+#include "platform/window/sdl_events.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace platform;
+
+class WindowEvents : public testing_support::EngineTest {
+ protected:
+  WindowChange Feed(const SDL_Event& e, WindowMetrics m = {}) { return TranslateSdlEvent(e, engine(), m); }
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = button;
+    }
+    return e;
+  }
+  static SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  }
+  static SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+};
+
+TEST_F(WindowEvents, MouseBecomesThePointerWithYFromTheBottom) {
+  const struct { WindowMetrics metrics; int x, y; Vec2 expected; } cases[] = {
+      {{{360, 640}, {360, 640}}, 10, 20, {10, 620}},
+      {{{360, 640}, {360, 640}}, 0, 640, {0, 0}},
+      {{{180, 320}, {360, 640}}, 10, 20, {20, 600}},  // a high-density screen: points to pixels
+  };
+  for (const auto& c : cases) {
+    Feed(Mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y), c.metrics);
+    Frames(1);
+    EXPECT_TRUE(engine().input().pointerDown());
+    EXPECT_EQ(engine().input().pointerPosition().x, c.expected.x);
+    EXPECT_EQ(engine().input().pointerPosition().y, c.expected.y);
+    Feed(Mouse(SDL_MOUSEBUTTONUP, c.x, c.y), c.metrics);
+    Frames(1);
+    EXPECT_TRUE(engine().input().pointerUp());
+  }
+}
+
+TEST_F(WindowEvents, DraggingUpGivesAPositiveChangeAndOtherButtonsAreIgnored) {
+  Feed(Mouse(SDL_MOUSEBUTTONDOWN, 100, 400));
+  Frames(1);
+  Feed(Mouse(SDL_MOUSEMOTION, 100, 300));
+  Frames(1);
+  EXPECT_TRUE(engine().input().pointerHeld());
+  EXPECT_EQ(engine().input().pointerDelta().y, 100);
+  Feed(Mouse(SDL_MOUSEBUTTONUP, 100, 300, SDL_BUTTON_RIGHT));
+  Frames(1);
+  EXPECT_TRUE(engine().input().pointerHeld());
+}
+
+TEST_F(WindowEvents, EscapeBackspaceAndTheBackKeyAreBack) {
+  const struct { SDL_Keycode key; bool repeat; bool back; } cases[] = {
+      {SDLK_ESCAPE, false, true}, {SDLK_BACKSPACE, false, true}, {SDLK_AC_BACK, false, true},
+      {SDLK_ESCAPE, true, false},  // a held key is one press
+      {SDLK_a, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Feed(Key(c.key, c.repeat));
+    Frames(1);
+    EXPECT_EQ(engine().input().backPressed(), c.back);
+  }
+}
+
+TEST_F(WindowEvents, FocusPausesAndResumesAndClosingQuits) {
+  EXPECT_EQ(Feed(Window(SDL_WINDOWEVENT_FOCUS_LOST)), WindowChange::None);
+  EXPECT_TRUE(engine().paused());
+  Feed(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(engine().paused());
+  EXPECT_EQ(Feed(Window(SDL_WINDOWEVENT_SIZE_CHANGED)), WindowChange::Resized);
+  EXPECT_FALSE(engine().quitRequested());
+  EXPECT_EQ(Feed(Window(SDL_WINDOWEVENT_CLOSE)), WindowChange::Closed);
+  EXPECT_TRUE(engine().quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(Feed(quit), WindowChange::Closed);
+}
+
+}  // namespace
+
+namespace {
+
+class WindowOpen : public testing_support::EngineTest {};
+
+TEST_F(WindowOpen, WithoutADisplayServerGivesNoneAndSaysWhy) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display && *display) || (wayland && *wayland)) GTEST_SKIP() << "a display server is present";
+  auto window = platform::OpenDisplay(engine(), {.window = true, .offscreen = false});
+  EXPECT_EQ(window, nullptr);
+  EXPECT_TRUE(log_.Contains("[Display]"));
+  // The caller falls back to headless, which always works.
+  auto headless = platform::OpenDisplay(engine(), {.window = false, .offscreen = false});
+  ASSERT_NE(headless, nullptr);
+  Frames(2);
+  EXPECT_EQ(headless->renderer().framesDrawn(), 2);
+}
+
+}  // namespace

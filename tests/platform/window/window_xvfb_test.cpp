@@ -1,0 +1,126 @@
+// A real window on a virtual X server: it opens, draws, and a click made by
+// xdotool reaches the engine's input. Skipped where neither a display nor
+// Xvfb is available.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/object.h"
+#include "platform/window/display.h"
+#include "../render/render_fixture.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace platform;
+
+bool OnPath(const char* program) {
+  std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// An Xvfb server of our own, stopped with the test.
+class VirtualServer {
+ public:
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x900x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) return false;
+    char buffer[32] = {};
+    ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    if (n <= 0) return false;
+    display_ = ":" + std::to_string(std::atoi(buffer));
+    return true;
+  }
+  ~VirtualServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+class WindowXvfb : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    const char* existing = std::getenv("DISPLAY");
+    if (existing && *existing) {
+      display_ = existing;
+    } else if (OnPath("Xvfb") && OnPath("xdotool")) {
+      if (!server_.Start()) GTEST_SKIP() << "Xvfb did not start";
+      display_ = server_.display();
+    } else {
+      GTEST_SKIP() << "no X display and no Xvfb";
+    }
+    if (!OnPath("xdotool")) GTEST_SKIP() << "no xdotool";
+    ownDisplay_ = !(existing && *existing);
+    setenv("DISPLAY", display_.c_str(), 1);
+  }
+  void TearDown() override {
+    window_.reset();
+    if (ownDisplay_) unsetenv("DISPLAY");
+  }
+  bool ownDisplay_ = false;
+  VirtualServer server_;
+  std::string display_;
+  std::unique_ptr<Display> window_;
+};
+
+TEST_F(WindowXvfb, OpensDrawsAndTakesAClick) {
+  window_ = OpenDisplay(engine(), {.window = true, .offscreen = false, .title = "BriskWindowTest"});
+  ASSERT_NE(window_, nullptr);
+  testing_support::PinGlDrivers();
+  EXPECT_EQ(engine().input().screenSize().x, 360);
+  EXPECT_EQ(engine().input().screenSize().y, 640);
+  world().CreateObject("Box")->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+  bool down = false;
+  Vec2 at{};
+  std::string click = "DISPLAY=" + display_ +
+                      " xdotool search --sync --name BriskWindowTest mousemove --window %1 50 100 click 1"
+                      " >/dev/null 2>&1";
+  // Generous: a busy machine can take seconds to map the window and deliver the click.
+  for (int i = 0; i < 1500 && !down; ++i) {
+    ASSERT_TRUE(window_->PumpEvents(engine()));
+    Frames(1);
+    if (i == 3) {
+      ASSERT_EQ(std::system(click.c_str()), 0);
+    }
+    if (engine().input().pointerDown()) {
+      down = true;
+      at = engine().input().pointerPosition();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(down);
+  EXPECT_EQ(at.x, 50);
+  EXPECT_EQ(at.y, 640 - 100);
+  EXPECT_GT(window_->renderer().framesDrawn(), 3);
+  EXPECT_TRUE(window_->SaveScreenshot(dataDir() / "window.png"));
+}
+
+}  // namespace
