@@ -4,6 +4,7 @@
 #include "game/gameplay/hero.h"
 #include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/level_links.h"
+#include "game/gameplay/register.h"
 #include "game/model/factory.h"
 #include "game/model/play_info.h"
 #include "platform/app/engine.h"
@@ -56,6 +57,7 @@ void PlayGround::OnDestroy() {
 
 void PlayGround::Load() {
   (void)kResetRegistered;
+  SetupGameplayPhysics();
   DetachMainCamera();
   // Destroying detaches and deactivates at once, so the old waypoints leave
   // the path before the new pieces chain onto it.

@@ -5,7 +5,8 @@ namespace brisk {
 // physics types included. Safe to call more than once.
 void RegisterGameplayComponents();
 
-// The layer collision matrix the level content relies on.
+// The layer collision matrix the level content relies on; the playground
+// applies it on every level load.
 void SetupGameplayPhysics();
 
 }  // namespace brisk
