@@ -1,5 +1,6 @@
 #include "game/app/startup_hooks.h"
 
+#include "framework/audio/audio_manager.h"
 #include "framework/core/core.h"
 #include "framework/net/http.h"
 #include "framework/screens/game.h"
@@ -52,6 +53,7 @@ void AddStartupHooks(platform::Startup& startup) {
     ConnectLoaderToHttp();
   });
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
+  startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize", &Loader::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
 }

@@ -1,9 +1,11 @@
 #include "game/gameplay/feedback.h"
 
+#include "framework/audio/audio_manager.h"
 #include "framework/util/vibration.h"
 #include "game/model/settings.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
+#include "platform/scene/world.h"
 
 namespace brisk::feedback {
 namespace {
@@ -13,6 +15,8 @@ const platform::Logger kLog{"Sound"};
 void PlaySound(std::string_view clip) {
   if (clip.empty()) return;
   kLog.Info("{}", clip);
+  // Only once start-up made the audio manager (tests of the rules run without it).
+  if (platform::CurrentEngine().world().Find("AudioManager")) tessaro::AudioManager::PlaySound(clip);
 }
 
 void Vibrate(long milliseconds) { tessaro::Vibration::Vibrate(milliseconds); }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/audio/audio_manager.h"
+#include "game/gameplay/feedback.h"
 #include "game/model/factory.h"
 
 namespace brisk::sounds {
@@ -18,7 +20,7 @@ std::string ClipOf(std::string_view effect) {
 }
 }  // namespace
 
-void Play(std::string_view effect) { (void)ClipOf(effect); }
-void PlayMusic(std::string_view, float) {}
+void Play(std::string_view effect) { feedback::PlaySound(ClipOf(effect)); }
+void PlayMusic(std::string_view tag, float volume) { tessaro::AudioManager::PlayMusic(std::string(tag), volume); }
 
 }  // namespace brisk::sounds

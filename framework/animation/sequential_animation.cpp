@@ -1,0 +1,43 @@
+#include "framework/animation/sequential_animation.h"
+
+#include "framework/animation/animation_target.h"
+#include "platform/resources/component_types.h"
+#include "platform/scene/object.h"
+
+namespace tessaro {
+
+namespace {
+const bool kTypesRegistered =
+    (platform::ComponentTypes::Register<SequentialAnimation>("SequentialAnimation"), true);
+}  // namespace
+
+SequentialAnimation::SequentialAnimation(const SequentialAnimation& o)
+    : Component(o), targetPath(o.targetPath), animations(o.animations) {}
+
+void SequentialAnimation::Awake() {
+  (void)kTypesRegistered;
+  if (!target) target = FindAnimationTarget(*this, targetPath);
+}
+
+void SequentialAnimation::Update() {
+  platform::Animation* player = target.get();
+  if (!player || player->IsPlaying() || animations.empty()) return;
+  currIndex = (currIndex + 1) % int(animations.size());
+  const std::string& name = animations[std::size_t(currIndex)].name;
+  currState = player->GetState(name);
+  player->CrossFade(name, kCrossFadeSeconds);
+}
+
+void SequentialAnimation::Load(const platform::Json& j) {
+  if (!j.is_object()) return;
+  if (auto it = j.find("target"); it != j.end() && it->is_string()) targetPath = it->get<std::string>();
+  if (auto it = j.find("animations"); it != j.end()) {
+    try {
+      it->get_to(animations);
+    } catch (const std::exception&) {
+      platform::RecordIssues::Report("animations: not a list of entries");
+    }
+  }
+}
+
+}  // namespace tessaro

@@ -1,0 +1,87 @@
+#include "framework/animation/simple_animation.h"
+
+#include "framework/animation/animation_target.h"
+#include "framework/util/mono_ex.h"
+#include "platform/app/engine.h"
+#include "platform/resources/component_types.h"
+#include "platform/scene/object.h"
+
+namespace tessaro {
+namespace {
+
+const bool kTypesRegistered = (platform::ComponentTypes::Register<SimpleAnimation>("SimpleAnimation"), true);
+
+}  // namespace
+
+SimpleAnimation::SimpleAnimation(const SimpleAnimation& o)
+    : Component(o), targetPath(o.targetPath), animations(o.animations) {
+  groups.reserve(32);
+}
+
+void SimpleAnimation::Awake() {
+  (void)kTypesRegistered;
+  if (!target) target = FindAnimationTarget(*this, targetPath);
+  if (auto* player = target.get())
+    for (const auto& a : animations)
+      if (!a.clip.empty() && !player->GetState(a.name)) player->AddClip(platform::AnimationClip::Load(a.clip), a.name);
+}
+
+void SimpleAnimation::Update() { animLength -= platform::CurrentEngine().time().deltaTime(); }
+
+platform::AnimationState* SimpleAnimation::PlayEntry(const AnimationData& entry) {
+  currentId_ = entry.id;
+  platform::Animation* player = target.get();
+  if (player) player->Play(entry.name);
+  currentState_ = player ? player->GetState(entry.name) : nullptr;
+  animLength = currentState_ ? currentState_->length() : 0.f;
+  return currentState_.get();
+}
+
+platform::AnimationState* SimpleAnimation::PlayById(int id, bool justOnce) {
+  if (justOnce && id == currentId_) return CurrentState();
+  for (const auto& a : animations)
+    if (a.id == id) {
+      lastGroup = -1;
+      return PlayEntry(a);
+    }
+  return nullptr;
+}
+
+platform::AnimationState* SimpleAnimation::PlayRandom(int group, Mode mode) {
+  if (group != lastGroup) {
+    lastGroup = group;
+    groups.clear();
+    for (const auto& a : animations)
+      if (a.group == group)
+        for (int i = 0; i < a.chance; ++i) groups.push_back(a);
+  } else if (mode == Mode::DiscardNext && animLength > 0) {
+    return CurrentState();
+  }
+  if (groups.empty()) return CurrentState();
+  const AnimationData pick = MonoEx::RandomOne(groups, groups.front());
+  if (pick.id != currentId_) return PlayEntry(pick);
+  animLength = currentState_ ? currentState_->length() : 0.f;
+  return CurrentState();
+}
+
+void SimpleAnimation::Stop() {
+  platform::Animation* player = target.get();
+  if (!player || !player->IsPlaying()) return;
+  player->Rewind();
+  player->Stop();
+  currentId_ = -1;
+}
+
+void SimpleAnimation::Load(const platform::Json& j) {
+  if (!j.is_object()) return;
+  if (auto it = j.find("target"); it != j.end() && it->is_string()) targetPath = it->get<std::string>();
+  if (auto it = j.find("animations"); it != j.end()) {
+    try {
+      it->get_to(animations);
+    } catch (const std::exception&) {
+      platform::RecordIssues::Report("animations: not a list of entries");
+    }
+  }
+}
+
+}  // namespace tessaro
