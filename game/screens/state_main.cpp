@@ -5,7 +5,7 @@
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
 #include "game/screens/game_screens.h"
-#include "game/screens/level_flow.h"
+#include "game/model/level_flow.h"
 #include "game/screens/sounds.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/app/engine.h"
+#include "platform/app/per_engine.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
 
@@ -19,13 +20,7 @@ struct ClipCache {
 };
 
 ClipCache& Cache() {
-  static ClipCache cache;
-  static const bool registered = [] {
-    OnEngineReset([] { Cache() = ClipCache{}; });
-    return true;
-  }();
-  (void)registered;
-  return cache;
+  return PerEngine<ClipCache>();
 }
 
 constexpr std::pair<std::string_view, AnimatedProperty> kProperties[] = {

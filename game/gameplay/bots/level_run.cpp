@@ -8,6 +8,7 @@
 #include "game/gameplay/play_ground.h"
 #include "game/gameplay/player_controller.h"
 #include "game/model/config.h"
+#include "game/model/level_flow.h"
 #include "game/model/factory.h"
 #include "game/model/play_info.h"
 #include "game/model/rewards.h"
@@ -17,31 +18,8 @@
 namespace brisk {
 
 void PrepareLevel(const LevelSetup& setup) {
-  PlayInfo::Reset();
-  PlayInfo::heroId = setup.heroId;
-  auto& level = PlayInfo::level;
-  level.number = setup.level;
-  if (const LevelConfig* definition = Factory::Levels::Get(setup.level)) level.segments = definition->segments;
-  const auto& tuning = Config::Gameplay();
-  if (setup.bonus) {
-    level.theme = 0;
-    PlayInfo::foodId = 0;
-    level.name = "GEM RUSH";
-    level.comboCount = 0;
-    return;
-  }
-  level.theme = 1;
-  PlayInfo::foodId = std::max(setup.foodId, 0);
-  level.name = "Level " + std::to_string(setup.level);
-  level.keys = setup.level <= 1 ? 1 : Rewards::GetRandom(Config::Rewards().levelEnds.chanceKeys);
-  level.reward = Config::Rewards().levelEnds;
-  level.comboCount = tuning.comboCount;
-  float start = tuning.foodSpeed.x, end = 1;
-  if (setup.level <= 1) {
-    start *= 0.8f;
-    end *= 0.8f;
-  }
-  level.foodSpeed = {std::max(start, 1.f), std::max(end, 1.f)};
+  // The same preparation as the main screen's, at skill 0.
+  ResetLevelModel({setup.level, setup.foodId, 0, setup.heroId, setup.bonus});
 }
 
 void AutoPlayer::LateUpdate() {

@@ -1,4 +1,4 @@
-#include "game/screens/level_flow.h"
+#include "game/model/level_flow.h"
 
 #include <algorithm>
 
@@ -17,8 +17,7 @@ void ResetLevelModel(const LevelChoice& choice) {
   auto& level = PlayInfo::level;
   level.number = choice.number;
   if (const LevelConfig* definition = Factory::Levels::Get(choice.number)) level.segments = definition->segments;
-  const bool bonus = choice.food % 4 == 0;
-  if (bonus) {
+  if (choice.bonus) {
     level.theme = 0;
     PlayInfo::foodId = 0;
     level.name = "GEM RUSH";
@@ -27,7 +26,7 @@ void ResetLevelModel(const LevelChoice& choice) {
   }
   const auto& tuning = Config::Gameplay();
   level.theme = 1;
-  PlayInfo::foodId = choice.food;
+  PlayInfo::foodId = std::max(choice.food, 0);
   level.name = "Level " + std::to_string(choice.number);
   level.keys = choice.number <= 1 ? 1 : Rewards::GetRandom(Config::Rewards().levelEnds.chanceKeys);
   level.reward = Config::Rewards().levelEnds;
@@ -43,7 +42,8 @@ void ResetLevelModel(const LevelChoice& choice) {
 }
 
 void ResetLevelModel() {
-  ResetLevelModel({infrastructure::Profile::Level(), Profile::Foods(), Profile::Skill(), Profile::Hero()});
+  ResetLevelModel({infrastructure::Profile::Level(), Profile::Foods(), Profile::Skill(), Profile::Hero(),
+                   Profile::IsFoodFull()});
 }
 
 void ApplyLevelWin() {

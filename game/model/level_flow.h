@@ -10,13 +10,13 @@ struct LevelChoice {
   int food = 0;   // the profile's food counter
   int skill = 0;  // the profile's skill
   int heroId = 0;
+  bool bonus = false;  // the bonus level: theme 0, no food, no combos
 };
 
-// Prepares the play for the level the profile stands on: the bonus level
-// when the food counter is full, else a normal level with its keys, reward
-// and a food speed adapted to the player's skill.
+// Prepares the play for a level: the bonus level, or a normal level with its
+// keys, reward and a food speed adapted to the player's skill.
 void ResetLevelModel(const LevelChoice& choice);
-// The same from the current profile.
+// The level the profile stands on: the bonus level when the food counter is full.
 void ResetLevelModel();
 // After a won level: keys, level number, food counter and skill.
 void ApplyLevelWin();

@@ -3,7 +3,7 @@
 #include "game/model/config.h"
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
-#include "game/screens/level_flow.h"
+#include "game/model/level_flow.h"
 #include "infrastructure/profile/profile.h"
 #include "tests/game/model/model_fixture.h"
 
@@ -15,7 +15,7 @@ using brisk::PlayInfo;
 class LevelFlowTest : public brisk::testing::ModelTest {};
 
 TEST_F(LevelFlowTest, TheNextLevelIsBonusWhenTheFoodCounterIsFullElseANormalLevel) {
-  brisk::ResetLevelModel(LevelChoice{4, 4, 0, 2});
+  brisk::ResetLevelModel(LevelChoice{4, 4, 0, 2, true});
   EXPECT_EQ(PlayInfo::level.name, "GEM RUSH");
   EXPECT_EQ(PlayInfo::level.theme, 0);
   EXPECT_EQ(PlayInfo::foodId, 0);
