@@ -1,6 +1,7 @@
 #include "framework/animation/sequential_animation.h"
 
 #include "framework/animation/animation_target.h"
+#include "framework/animation/player_fields.h"
 #include "platform/resources/component_types.h"
 #include "platform/scene/object.h"
 
@@ -28,16 +29,6 @@ void SequentialAnimation::Update() {
   player->CrossFade(name, kCrossFadeSeconds);
 }
 
-void SequentialAnimation::Load(const platform::Json& j) {
-  if (!j.is_object()) return;
-  if (auto it = j.find("target"); it != j.end() && it->is_string()) targetPath = it->get<std::string>();
-  if (auto it = j.find("animations"); it != j.end()) {
-    try {
-      it->get_to(animations);
-    } catch (const std::exception&) {
-      platform::RecordIssues::Report("animations: not a list of entries");
-    }
-  }
-}
+void SequentialAnimation::Load(const platform::Json& j) { animation::LoadPlayerFields(j, targetPath, animations); }
 
 }  // namespace tessaro

@@ -1,6 +1,7 @@
 #include "framework/animation/simple_animation.h"
 
 #include "framework/animation/animation_target.h"
+#include "framework/animation/player_fields.h"
 #include "framework/util/mono_ex.h"
 #include "platform/app/engine.h"
 #include "platform/resources/component_types.h"
@@ -72,16 +73,6 @@ void SimpleAnimation::Stop() {
   currentId_ = -1;
 }
 
-void SimpleAnimation::Load(const platform::Json& j) {
-  if (!j.is_object()) return;
-  if (auto it = j.find("target"); it != j.end() && it->is_string()) targetPath = it->get<std::string>();
-  if (auto it = j.find("animations"); it != j.end()) {
-    try {
-      it->get_to(animations);
-    } catch (const std::exception&) {
-      platform::RecordIssues::Report("animations: not a list of entries");
-    }
-  }
-}
+void SimpleAnimation::Load(const platform::Json& j) { animation::LoadPlayerFields(j, targetPath, animations); }
 
 }  // namespace tessaro
