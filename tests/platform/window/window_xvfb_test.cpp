@@ -52,13 +52,16 @@ class VirtualServer {
     display_ = ":" + std::to_string(std::atoi(buffer));
     return true;
   }
-  ~VirtualServer() {
+  ~VirtualServer() { Stop(); }
+  const std::string& display() const { return display_; }
+  bool alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  void Stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
+      pid_ = -1;
     }
   }
-  const std::string& display() const { return display_; }
 
  private:
   pid_t pid_ = -1;
@@ -80,10 +83,13 @@ class WindowXvfb : public testing_support::EngineTest {
     if (!OnPath("xdotool")) GTEST_SKIP() << "no xdotool";
     ownDisplay_ = !(existing && *existing);
     setenv("DISPLAY", display_.c_str(), 1);
+    // Only X: a fallback driver would hide why the server was not reached.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
   }
   void TearDown() override {
     window_.reset();
     if (ownDisplay_) unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
   }
   bool ownDisplay_ = false;
   VirtualServer server_;
@@ -92,8 +98,23 @@ class WindowXvfb : public testing_support::EngineTest {
 };
 
 TEST_F(WindowXvfb, OpensDrawsAndTakesAClick) {
-  window_ = OpenDisplay(engine(), {.window = true, .offscreen = false, .title = "BriskWindowTest"});
-  ASSERT_NE(window_, nullptr);
+  // A freshly started server can refuse its first clients on a busy
+  // machine, or die starting up: retry, then start a new one.
+  for (int attempt = 0; attempt < 10 && !window_; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (ownDisplay_ && !server_.alive()) {
+      server_.Stop();
+      if (!server_.Start()) continue;
+      display_ = server_.display();
+      setenv("DISPLAY", display_.c_str(), 1);
+    }
+    window_ = OpenDisplay(engine(), {.window = true, .offscreen = false, .title = "BriskWindowTest"});
+  }
+  if (!window_) {
+    std::string why;
+    for (const auto& line : log_.Lines()) why += line + "\n";
+    FAIL() << "no window on " << display_ << (ownDisplay_ && !server_.alive() ? " (the server died)" : "") << ":\n" << why;
+  }
   testing_support::PinGlDrivers();
   EXPECT_EQ(engine().input().screenSize().x, 360);
   EXPECT_EQ(engine().input().screenSize().y, 640);
