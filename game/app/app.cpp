@@ -1,6 +1,8 @@
 #include "game/app/app.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -121,9 +123,18 @@ int RunApp(const AppOptions& options) {
 
   // Headless without --frames stops after ten seconds of game time; a window runs until closed.
   const int frames = options.frames >= 0 ? options.frames : (engineOptions.headless ? 600 : -1);
+  auto nextFrame = std::chrono::steady_clock::now();
   for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
     if (!display->PumpEvents(engine)) break;
     engine.Frame();
+    // In a window, hold the target frame rate even where vsync does not.
+    const int fps = engine.time().targetFrameRate();
+    if (!engineOptions.headless && fps > 0) {
+      nextFrame += std::chrono::microseconds(1000000 / fps);
+      const auto now = std::chrono::steady_clock::now();
+      if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+      else if (now - nextFrame > std::chrono::milliseconds(100)) nextFrame = now;  // fell behind: don't race to catch up
+    }
   }
   engine.Quit();
   platform::prefs::Save();
