@@ -12,6 +12,7 @@
 #include "game/model/play_info.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace brisk {
 namespace {
@@ -36,8 +37,10 @@ Hero* Hero::Setup(int heroId) {
   const HerosConfig::Hero* look = Factory::Heros::GetVisual(heroId);
   if (!look) return this;  // no such hero: keep the template's look
   if (MeshShape* shape = Body()) shape->color = look->color;
-  if (platform::Transform* f = face.empty() ? nullptr : transform().Find(face))
-    if (auto* sprite = f->object().GetComponent<MeshShape>()) sprite->texture = look->sprite;
+  if (platform::Transform* f = face.empty() ? nullptr : transform().Find(face)) {
+    if (auto* sprite = f->object().GetComponent<platform::SpriteRenderer>()) sprite->texture = look->sprite;
+    else if (auto* quad = f->object().GetComponent<MeshShape>()) quad->texture = look->sprite;
+  }
   if (platform::Transform* v = Visual()) v->SetLocalEulerAngles({0, 180, 0});
   return this;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/gameplay/hero.h"
+#include "game/gameplay/obstacle.h"
 #include "game/gameplay/play_ground.h"
 #include "game/model/config.h"
 #include "platform/app/engine.h"
@@ -40,6 +41,7 @@ float HeroCamera::Blend() const {
 void HeroCamera::Start() {
   fov = NormalFov();
   if (platform::Camera* camera = MainCamera()) {
+    camera->backgroundColor = {0.33f, 0.6f, 0.93f, 1};  // the sky's top; the gradient runs to the horizon colour
     position = camera->transform().localPosition();
     rotation = camera->transform().localEulerAngles();
   }
@@ -63,6 +65,19 @@ void HeroCamera::Update() {
   }
   camera->fieldOfView =
       platform::MoveTowards(camera->fieldOfView, fov, 20 * platform::CurrentEngine().time().deltaTime());
+  FadeBlockers(*hero, *camera);
+}
+
+void HeroCamera::FadeBlockers(const Hero& hero, const platform::Camera& camera) const {
+  // In the hero's space a blocker lies on the camera's side, short of the camera, within the road's width.
+  const platform::Mat4 toHero = hero.transform().worldToLocal();
+  const platform::Vec3 eye = toHero.MultiplyPoint3x4(camera.transform().position());
+  for (Obstacle* obstacle : Obstacle::all()) {
+    platform::Vec3 p = toHero.MultiplyPoint3x4(obstacle->transform().position());
+    bool between = p.z * eye.z > 0 && std::fabs(p.z) > 0.6f && std::fabs(p.z) < std::fabs(eye.z) + 0.5f &&
+                   std::fabs(p.x) < 4.f;
+    obstacle->SetSeeThrough(between);
+  }
 }
 
 void HeroCamera::Attach() {

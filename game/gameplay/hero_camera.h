@@ -31,6 +31,8 @@ class HeroCamera : public platform::Component {
   void Cinematic(const Pose& pose);
   void Attach();
   float Blend() const;
+  // Walls between the camera and the hero turn see-through; the rest are solid.
+  void FadeBlockers(const Hero& hero, const platform::Camera& camera) const;
   Hero* CurrentHero() const;
   // The main camera, looked up again only when it went away.
   platform::Camera* MainCamera();

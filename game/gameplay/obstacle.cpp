@@ -90,12 +90,22 @@ void Obstacle::OnMessage(const tessaro::Messages::Param& param) {
 
 void Obstacle::Deactivate(bool deactive) {
   deactivated_ = deactive;
+  ApplyLook();
+}
+
+void Obstacle::SetSeeThrough(bool seeThrough) {
+  if (seeThrough_ == seeThrough) return;
+  seeThrough_ = seeThrough;
+  ApplyLook();
+}
+
+void Obstacle::ApplyLook() {
   const Factory::Material& off = Factory::Materials().deactivated;
   for (Look& look : renderman_) {
     MeshShape* shape = look.renderer.get();
     if (!shape) continue;
-    const Factory::Material& m = deactive ? off : look.material;
-    shape->color = m.color;
+    const Factory::Material& m = deactivated_ ? off : look.material;
+    shape->color = seeThrough_ ? m.color.WithAlpha(std::min(m.color.a, kSeeThroughAlpha)) : m.color;
     shape->texture = m.texture;
   }
 }

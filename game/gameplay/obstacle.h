@@ -25,6 +25,11 @@ class Obstacle : public platform::Component, public tessaro::IMessages {
   void Hit(platform::Vec3 velocity);
   void Deactivate(bool deactive);
   bool deactivated() const { return deactivated_; }
+  // A block between the camera and the hero turns see-through, so the
+  // camera behind keeps the hero in view after a wall is passed.
+  void SetSeeThrough(bool seeThrough);
+  bool seeThrough() const { return seeThrough_; }
+  static constexpr float kSeeThroughAlpha = 0.22f;
 
   void Awake() override;
   void OnDestroy() override;
@@ -36,6 +41,7 @@ class Obstacle : public platform::Component, public tessaro::IMessages {
  private:
   void Touched(const platform::Collision& collision);
   void Leave();
+  void ApplyLook();
 
   struct Look {
     platform::Ref<MeshShape> renderer;
@@ -44,6 +50,7 @@ class Obstacle : public platform::Component, public tessaro::IMessages {
   std::vector<Look> renderman_;  // the renderers and their own look (defaultMaterial)
   bool listed_ = false;
   bool deactivated_ = false;
+  bool seeThrough_ = false;
 };
 
 }  // namespace brisk

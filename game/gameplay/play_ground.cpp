@@ -10,6 +10,7 @@
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 
 namespace brisk {
 namespace {
@@ -58,6 +59,14 @@ void PlayGround::OnDestroy() {
 void PlayGround::Load() {
   (void)kResetRegistered;
   SetupGameplayPhysics();
+  // A ground far below the road's floors, so the road reads as raised above it.
+  platform::renderSettings().ground = true;
+  platform::renderSettings().groundHeight = -1;
+  platform::renderSettings().groundColor = {0.47f, 0.7f, 0.45f, 1};
+  // Far road and ground fade into the sky's horizon colour.
+  platform::renderSettings().skyHorizonColor = {0.86f, 0.92f, 0.98f, 1};
+  platform::renderSettings().fogStart = 35;
+  platform::renderSettings().fogEnd = 120;
   DetachMainCamera();
   // Destroying detaches and deactivates at once, so the old waypoints leave
   // the path before the new pieces chain onto it.

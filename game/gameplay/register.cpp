@@ -9,6 +9,7 @@
 #include "game/gameplay/hero_camera.h"
 #include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/hero_movement.h"
+#include "game/gameplay/jelly_body.h"
 #include "game/gameplay/layers.h"
 #include "game/gameplay/level_triggers.h"
 #include "game/gameplay/mesh_shape.h"
@@ -45,6 +46,7 @@ void RegisterGameplayComponents() {
   ComponentTypes::Register<HeroIllusion>("HeroIllusion");
   platform::RegisterRenderComponents();
   ComponentTypes::Register<Opening>("Opening");
+  ComponentTypes::Register<JellyBody>("JellyBody");
 }
 
 void SetupGameplayPhysics() {

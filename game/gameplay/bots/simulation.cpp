@@ -18,11 +18,16 @@
 #include "game/model/register_model.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/records/json.h"
 #include "platform/storage/paths.h"
+#include "platform/window/display.h"
 
 namespace brisk {
 namespace {
+
+const platform::Logger kLog{"Simulation"};
 
 // A data folder of its own, so a simulation never touches a player's files.
 class ScratchDataDir {
@@ -53,11 +58,14 @@ bool ParseInt(std::string_view text, long long lo, long long hi, long long& out)
 }
 
 const char* kUsage =
-    "usage: brisk-sim --level N [--seed S] [--bot NAME] [--bonus]\n"
-    "  --level N   level number to play, 1 and up\n"
-    "  --seed S    seed of the random source (default 1)\n"
-    "  --bot NAME  fit (default: shapes the hero for each opening) or idle (never drags)\n"
-    "  --bonus     play the level on the bonus road (no food, no combos)\n"
+    "usage: brisk-sim --level N [--seed S] [--bot NAME] [--bonus] [--frames K] [--screenshot FILE]\n"
+    "  --level N          level number to play, 1 and up\n"
+    "  --seed S           seed of the random source (default 1)\n"
+    "  --bot NAME         fit (default: shapes the hero for each opening) or idle (never drags)\n"
+    "  --bonus            play the level on the bonus road (no food, no combos)\n"
+    "  --frames K         stop after K frames of play, or at the end of the level (default 14400);\n"
+    "                     a level still running then ends as \"timeout\"\n"
+    "  --screenshot FILE  render offscreen (no display server needed) and write the last frame as PNG\n"
     "Prints one JSON line: outcome, frames, progress, gems, combos, fevers, knock-backs, food.\n";
 
 }  // namespace
@@ -70,6 +78,15 @@ SimulationResult SimulateLevel(const SimulationOptions& options) {
   platform::EngineOptions engineOptions;
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
+  // Declared after the engine, so it goes first, as it must.
+  std::unique_ptr<platform::Display> display;
+  if (options.render || !options.screenshot.empty()) {
+    display = platform::OpenDisplay(engine, {.window = false, .offscreen = true});
+    if (!display) {
+      kLog.Error("cannot render offscreen; the level runs headless");
+      result.rendered = false;
+    }
+  }
   RegisterModel();
   RegisterGameplayComponents();
   SetupGameplayPhysics();
@@ -104,6 +121,16 @@ SimulationResult SimulateLevel(const SimulationOptions& options) {
   result.gems = PlayInfo::result.grabGems;
   result.totalGems = PlayInfo::result.totalGems;
   result.foodCaught = PlayInfo::result.grabFoods;
+  if (display) {
+    if (!options.screenshot.empty() && !display->SaveScreenshot(options.screenshot)) result.rendered = false;
+    if (options.onLastFrame) {
+      SimulationView view;
+      view.hero = run.hero();
+      view.camera = platform::Camera::main();
+      view.frame = display->renderer().CaptureFrame();
+      options.onLastFrame(view);
+    }
+  }
   return result;
 }
 
@@ -168,6 +195,18 @@ int RunSimulatorCommand(int argc, const char* const* argv, std::ostream& out, st
       options.bot = std::string(v);
     } else if (arg == "--bonus") {
       options.bonus = true;
+    } else if (arg == "--frames") {
+      if (!value(v) || !ParseInt(v, 1, 100000000, n)) {
+        err << "brisk-sim: --frames needs a whole number from 1 up\n" << kUsage;
+        return 2;
+      }
+      options.maxFrames = int(n);
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) {
+        err << "brisk-sim: --screenshot needs a file name\n" << kUsage;
+        return 2;
+      }
+      options.screenshot = std::string(v);
     } else {
       err << "brisk-sim: unknown argument \"" << arg << "\"\n" << kUsage;
       return 2;
@@ -178,7 +217,12 @@ int RunSimulatorCommand(int argc, const char* const* argv, std::ostream& out, st
     return 2;
   }
   platform::log::SetConsoleOutput(false);
-  out << ToJsonLine(SimulateLevel(options)) << "\n";
+  SimulationResult result = SimulateLevel(options);
+  out << ToJsonLine(result) << "\n";
+  if (!result.rendered) {
+    err << "brisk-sim: cannot render offscreen or write the screenshot " << options.screenshot << "\n";
+    return 1;
+  }
   return 0;
 }
 

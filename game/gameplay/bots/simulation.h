@@ -2,10 +2,27 @@
 // The level simulator behind brisk-sim: plays one level headless with a bot
 // in a fresh engine and reports what happened.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
+#include "platform/render/texture.h"
+
+namespace platform {
+class Camera;
+}
+
 namespace brisk {
+
+class Hero;
+
+// The scene as the last frame of a rendered simulation left it, for tools
+// and tests that look at the picture.
+struct SimulationView {
+  Hero* hero = nullptr;                // none once the level removed it
+  platform::Camera* camera = nullptr;  // the main camera
+  platform::TexturePtr frame;          // the last drawn frame, rows from the top
+};
 
 struct SimulationOptions {
   int level = 1;
@@ -13,10 +30,15 @@ struct SimulationOptions {
   std::string bot = "fit";
   bool bonus = false;
   int maxFrames = 60 * 240;  // four minutes of play
+  // Render offscreen (no display server needed); a screenshot asks for it too.
+  bool render = false;
+  std::string screenshot;  // a PNG of the last frame; empty: none
+  // Called after the last frame while the scene still stands (rendered runs only).
+  std::function<void(const SimulationView&)> onLastFrame;
 };
 
 struct SimulationResult {
-  std::string outcome;  // "finished", "fell", or "timeout"
+  std::string outcome;  // "finished", "fell", or "timeout" (still running after the last frame)
   int level = 0;
   std::string bot;
   int frames = 0;
@@ -24,6 +46,7 @@ struct SimulationResult {
   int gems = 0, totalGems = 0;
   int combos = 0, fevers = 0, knockBacks = 0;
   int foodCaught = 0;
+  bool rendered = true;  // false: rendering or the screenshot was asked for and failed (logged)
 };
 
 // Needs no engine; makes its own (headless, over a throwaway data folder).
@@ -33,7 +56,8 @@ std::string ToJsonLine(const SimulationResult& result);
 // The number of shipped level definitions (levels 1 to this count are distinct).
 int ShippedLevelCount();
 
-// The command line: "--level N [--seed S] [--bot NAME] [--bonus]". Returns the exit code.
+// The command line: "--level N [--seed S] [--bot NAME] [--bonus] [--frames K]
+// [--screenshot FILE]". Returns the exit code.
 int RunSimulatorCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace brisk

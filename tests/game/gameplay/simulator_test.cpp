@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{{"--level", "2x"}, 2, "--level needs"},
                       CommandCase{{"--level", "1", "--bot", "smart"}, 2, "--bot must be one of"},
                       CommandCase{{"--level", "1", "--seed", "-3"}, 2, "--seed needs"},
+                      CommandCase{{"--level", "1", "--frames", "0"}, 2, "--frames needs"},
+                      CommandCase{{"--level", "1", "--screenshot"}, 2, "--screenshot needs"},
                       CommandCase{{"--level", "1", "--fast"}, 2, "unknown argument \"--fast\""}));
 
 TEST_F(SimulatorTest, TheCommandPrintsOneJsonLine) {
