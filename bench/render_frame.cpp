@@ -1,6 +1,6 @@
 // Frames per second of the GL renderer offscreen at 360x640 (Mesa's software
-// rasteriser here): a scene of 200 lit meshes under a UI canvas, beside a
-// frame that only clears the screen, in the same run. Each frame waits for
+// rasteriser here): a shipped level in play, and a scene of 200 lit meshes
+// under a UI canvas, beside a frame that only clears the screen, in the same run. Each frame waits for
 // the GL to finish, so the time is the drawing's and not just its queuing.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/gameplay/bots/bot.h"
+#include "game/gameplay/bots/level_run.h"
+#include "game/gameplay/register.h"
+#include "game/model/register_model.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -88,6 +92,26 @@ void BM_LitMeshesAndUiFrame(benchmark::State& state) {
   Report(state);
 }
 BENCHMARK(BM_LitMeshesAndUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Level 2 as the player sees it: road, walls, gems, food, hero, illusion,
+// while the bot plays it (logic and physics included, as in the game).
+void BM_LevelSceneFrame(benchmark::State& state) {
+  Rig rig;
+  if (!rig.display) return state.SkipWithError("no offscreen GL context");
+  brisk::RegisterModel();
+  brisk::RegisterGameplayComponents();
+  brisk::SetupGameplayPhysics();
+  brisk::LevelSetup setup;
+  setup.level = 2;
+  brisk::PrepareLevel(setup);
+  brisk::LevelRun run(brisk::MakeBot("fit"));
+  run.Build();
+  rig.Frame();
+  run.Start();
+  for (auto _ : state) rig.Frame();
+  Report(state);
+}
+BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
