@@ -21,11 +21,20 @@ Object* World::CreateObject(std::string name, Transform* parent) {
 void World::CallSafely(Component* c, const char* hook, void (Component::*fn)()) {
   try {
     (c->*fn)();
-  } catch (const std::exception& e) {
-    log::Write(log::Level::Exception, fmt::format("[{}] {} of {} on \"{}\" failed: {}", "World", hook,
-                                                  TypeName(*c), c->object().name(), e.what()));
   } catch (...) {
-    log::Write(log::Level::Exception, fmt::format("[World] {} of {} failed", hook, TypeName(*c)));
+    ReportHookFailure(c, hook, std::current_exception());
+  }
+}
+
+void World::ReportHookFailure(Component* c, const char* hook, std::exception_ptr error) {
+  // The component may have left its hook list (and be gone) before it threw.
+  const std::string who = c ? fmt::format("{} on \"{}\"", TypeName(*c), c->object().name()) : "a removed component";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    log::Write(log::Level::Exception, fmt::format("[World] {} of {} failed: {}", hook, who, e.what()));
+  } catch (...) {
+    log::Write(log::Level::Exception, fmt::format("[World] {} of {} failed", hook, who));
   }
 }
 
@@ -98,10 +107,18 @@ void World::RunHook(HookList& list, int hook) {
   // Components enabled during the walk run from the next pass on.
   const std::size_t n = list.items.size();
   running_ = hook;
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list.items[i];
-    if (!c) continue;
-    CallSafely(c, names[hook], fns[hook]);
+  // One try block around the whole walk (entering it costs nothing); a hook
+  // that throws is reported and the walk resumes after it.
+  auto fn = fns[hook];
+  std::size_t i = 0;
+  while (i < n) {
+    try {
+      for (; i < n; ++i)
+        if (Component* c = list.items[i]) (c->*fn)();
+    } catch (...) {
+      ReportHookFailure(list.items[i], names[hook], std::current_exception());
+      ++i;
+    }
   }
   running_ = -1;
   Compact(list, hook);

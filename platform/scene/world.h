@@ -4,6 +4,7 @@
 // Destruction is deferred: Destroy(x) detaches and deactivates x at once and
 // frees it at the end of the frame; Destroy(x, seconds) does so later on
 // scaled time. Persistent objects survive LoadScene.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -83,6 +84,7 @@ class World {
   void Compact(HookList& list, int hook);
   void FreeDoomed();
   void CallSafely(Component* c, const char* hook, void (Component::*fn)());
+  static void ReportHookFailure(Component* c, const char* hook, std::exception_ptr error);
 
   std::vector<std::unique_ptr<Object>> objects_;
   HookList hooks_[3];
