@@ -1,5 +1,6 @@
 #include "game/app/game_summary.h"
 
+#include "game/gameplay/followed.h"
 #include "game/gameplay/hero.h"
 #include "game/gameplay/play_ground.h"
 #include "game/model/play_info.h"
@@ -23,6 +24,8 @@ void AddGameSummary() {
                    {"fevers", hero->tally().fevers},
                    {"knockBacks", hero->tally().knockBacks}};
     }
+    if (Followed* food = PlayGround::followed.get())
+      j["foodTarget"] = {{"progress", food->Progress()}, {"caught", food->caught()}, {"running", !food->disabled}};
     return j;
   });
 }

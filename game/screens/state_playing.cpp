@@ -50,6 +50,8 @@ void State_Playing::Update() {
   if (auto* p = heroProgress.get()) p->SetFillAmount(hero->Progress());
   if (auto* f = followedProgress.get()) {
     if (Followed* food = PlayGround::followed.get()) f->SetFillAmount(food->Progress());
+    // Caught or escaped: its bar (the whole view it sits in) goes.
+    else if (auto* view = progressView.get()) view->SetActive(false);
     else f->object().SetActive(false);
   }
   if (auto* g = gemsLabel.get()) g->SetText(std::to_string(infrastructure::Profile::Gems() + PlayInfo::stats.grabbedGems));
