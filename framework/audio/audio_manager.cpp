@@ -194,7 +194,8 @@ void AudioManager::PlaySound(const std::vector<platform::AudioClipPtr>& soundCli
 }
 
 void AudioManager::PlaySound(std::string_view path, float pitch) {
-  if (path.empty()) return;
+  // Without the manager's source nothing would play: don't load the clip either.
+  if (path.empty() || !soundSource()) return;
   PlaySound(platform::AudioClip::Load(path), pitch);
 }
 

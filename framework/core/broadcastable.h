@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app/engine.h"
+#include "platform/app/per_engine.h"
 #include "platform/scene/object.h"
 #include "framework/core/base.h"
 
@@ -17,15 +17,7 @@ class BroadcastableBase : public Base {
   virtual void Play(bool reset) = 0;
   virtual void Stop() = 0;
 
-  static std::vector<T*>& all() {
-    static std::vector<T*> list;
-    static const bool registered = [] {
-      platform::OnEngineReset([] { list.clear(); });
-      return true;
-    }();
-    (void)registered;
-    return list;
-  }
+  static std::vector<T*>& all() { return platform::PerEngine<std::vector<T*>, BroadcastableBase>(); }
 
   static void PlayAll(bool reset) { ForEach([&](T& t) { t.Play(reset); }, nullptr); }
   static void StopAll() { ForEach([](T& t) { t.Stop(); }, nullptr); }

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/app/engine.h"
+#include "platform/app/per_engine.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
@@ -15,21 +15,12 @@ namespace {
 
 constexpr platform::Logger kLog{"Core"};
 
-std::unique_ptr<Core>& Loaded() {
-  static std::unique_ptr<Core> core;
-  return core;
-}
-std::string& Name() {
-  static std::string name;
-  return name;
-}
-const bool kResetRegistered = [] {
-  platform::OnEngineReset([] {
-    Loaded().reset();
-    Name().clear();
-  });
-  return true;
-}();
+// The loaded asset and the game name, fresh for each engine.
+struct Loaded {
+  std::unique_ptr<Core> core;
+  std::string name;
+};
+Loaded& State() { return platform::PerEngine<Loaded>(); }
 
 std::vector<std::uint8_t> Shift(std::span<const std::uint8_t> data, int sign) {
   const auto& key = Core::CryptoKey();
@@ -43,8 +34,7 @@ std::vector<std::uint8_t> Shift(std::span<const std::uint8_t> data, int sign) {
 }  // namespace
 
 Core& Core::Instance() {
-  (void)kResetRegistered;
-  auto& core = Loaded();
+  auto& core = State().core;
   if (!core) {
     core = std::make_unique<Core>();
     if (const auto* j = platform::resources::LoadJson("Configs/Core")) {
@@ -53,12 +43,12 @@ Core& Core::Instance() {
       kLog.Error("Configs/Core is missing; the placeholder security texts are used");
     }
     core->Initialize(platform::device::UniqueId());
-    Name() = GameNameFrom(platform::device::ApplicationId(), platform::device::ProductName());
+    State().name = GameNameFrom(platform::device::ApplicationId(), platform::device::ProductName());
   }
   return *core;
 }
 
-const std::string& Core::GameName() { return Name(); }
+const std::string& Core::GameName() { return State().name; }
 
 void Core::Initialize(std::string_view uniqueDeviceId) {
   const std::string salt = securityOptions.salt;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "framework/storage/player_prefs_ex.h"
-#include "platform/app/engine.h"
+#include "platform/app/per_engine.h"
 #include "platform/log/log.h"
 #include "platform/records/record.h"
 #include "platform/resources/resources.h"
@@ -62,15 +62,7 @@ class StaticConfig : public StaticConfigBase {
   D LoadData(D defaultObj) const { return PlayerPrefsEx::GetObject(DataKey(), std::move(defaultObj)); }
 
  private:
-  static std::unique_ptr<T>& Slot() {
-    static std::unique_ptr<T> slot;
-    static const bool registered = [] {
-      platform::OnEngineReset([] { Slot().reset(); });
-      return true;
-    }();
-    (void)registered;
-    return slot;
-  }
+  static std::unique_ptr<T>& Slot() { return platform::PerEngine<std::unique_ptr<T>, StaticConfig>(); }
 };
 
 }  // namespace tessaro

@@ -5,7 +5,6 @@
 #include "game/model/settings.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
-#include "platform/scene/world.h"
 
 namespace brisk::feedback {
 namespace {
@@ -15,8 +14,7 @@ const platform::Logger kLog{"Sound"};
 void PlaySound(std::string_view clip) {
   if (clip.empty()) return;
   kLog.Info("{}", clip);
-  // Only once start-up made the audio manager (tests of the rules run without it).
-  if (platform::CurrentEngine().world().Find("AudioManager")) tessaro::AudioManager::PlaySound(clip);
+  tessaro::AudioManager::PlaySound(clip);
 }
 
 void Vibrate(long milliseconds) { tessaro::Vibration::Vibrate(milliseconds); }

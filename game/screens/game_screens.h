@@ -41,6 +41,7 @@ class State_Playing : public tessaro::GameState {
 
  private:
   bool finished_ = false;
+  int shownGems_ = -1;
 };
 
 class State_Win : public tessaro::GameState {

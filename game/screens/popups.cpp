@@ -3,11 +3,12 @@
 
 #include "framework/screens/game_manager.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "game/gameplay/feedback.h"
 #include "game/gameplay/hero.h"
 #include "game/gameplay/play_ground.h"
+#include "game/model/factory.h"
 #include "game/screens/ads.h"
 #include "game/screens/game_screens.h"
-#include "game/screens/sounds.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
@@ -81,7 +82,7 @@ Popup_Lose* Popup_Lose::Setup(std::function<void()> onClose) {
 void Popup_Lose::Start() {
   GameState::Start();
   tessaro::UiShowHide::ShowAll(transform());
-  sounds::Play("lose");
+  feedback::PlaySound(Factory::Sounds().lose);
   infrastructure::Profile::Save();
 }
 

@@ -1,3 +1,4 @@
+#include "framework/audio/audio_manager.h"
 #include "framework/screens/game_manager.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/widgets/ui_show_hide.h"
@@ -6,7 +7,6 @@
 #include "game/model/profile.h"
 #include "game/screens/game_screens.h"
 #include "game/model/level_flow.h"
-#include "game/screens/sounds.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 
@@ -20,7 +20,7 @@ void State_Main::Start() {
   if (auto* l = levelLabel.get()) l->SetText(PlayInfo::level.name);
   if (auto* g = gemsLabel.get()) g->SetText(std::to_string(infrastructure::Profile::Gems()));
   tessaro::UiShowHide::ShowAll(transform());
-  sounds::PlayMusic("A", 1);
+  tessaro::AudioManager::PlayMusic("A", 1);
 }
 
 void State_Main::Back() {

@@ -1,12 +1,13 @@
 #include "framework/screens/game_manager.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "game/gameplay/feedback.h"
 #include "game/gameplay/followed.h"
 #include "game/gameplay/hero.h"
 #include "game/gameplay/play_ground.h"
 #include "game/gameplay/player_controller.h"
+#include "game/model/factory.h"
 #include "game/model/play_info.h"
 #include "game/screens/game_screens.h"
-#include "game/screens/sounds.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
@@ -38,7 +39,7 @@ void State_Playing::Start() {
     hero->Go();
   }
   if (Followed* food = PlayGround::followed.get()) food->Go();
-  sounds::Play("start");
+  feedback::PlaySound(Factory::Sounds().start);
 }
 
 void State_Playing::Update() {
@@ -54,7 +55,12 @@ void State_Playing::Update() {
     else if (auto* view = progressView.get()) view->SetActive(false);
     else f->object().SetActive(false);
   }
-  if (auto* g = gemsLabel.get()) g->SetText(std::to_string(infrastructure::Profile::Gems() + PlayInfo::stats.grabbedGems));
+  // The label is rebuilt only when the count moves, not every frame.
+  const int gems = infrastructure::Profile::Gems() + PlayInfo::stats.grabbedGems;
+  if (auto* g = gemsLabel.get(); g && gems != shownGems_) {
+    g->SetText(std::to_string(gems));
+    shownGems_ = gems;
+  }
 }
 
 void State_Playing::Back() {

@@ -1,9 +1,10 @@
 #include "framework/screens/game_manager.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "game/gameplay/feedback.h"
+#include "game/model/factory.h"
 #include "game/model/play_info.h"
 #include "game/screens/ads.h"
 #include "game/screens/game_screens.h"
-#include "game/screens/sounds.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
@@ -25,7 +26,7 @@ void State_Win::Start() {
     b->onClick.Subscribe([this] { Back(); });
   }
   if (auto* b = noButton.get()) b->onClick.Subscribe([this] { Back(); });
-  sounds::Play("win");
+  feedback::PlaySound(Factory::Sounds().win);
   ads::ShowInterstitial("levelEnd");
   StartRoutine(Present());
 }

@@ -4,11 +4,14 @@
 //
 //   struct Cache { std::map<std::string, ClipPtr> clips; };
 //   Cache& cache = platform::PerEngine<Cache>();
+//
+// The slot is keyed by `Tag` (the value type unless given): a service whose
+// value type others might share names itself as the tag.
 #include "platform/app/engine.h"
 
 namespace platform {
 
-template <class T>
+template <class T, class Tag = T>
 T& PerEngine() {
   static T value;
   static const bool registered = [] {
