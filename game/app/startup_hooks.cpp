@@ -10,6 +10,7 @@
 #include "game/gameplay/register.h"
 #include "game/model/profile.h"
 #include "game/model/register_model.h"
+#include "game/model/settings.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/analytics/recording_analytics.h"
 #include "infrastructure/loader/loader.h"
@@ -66,6 +67,11 @@ void BuildFirstScene() {
   camera->AddComponent<HeroCamera>();
   platform::Object* canvas = platform::ui::CreateCanvas(world, "GameCanvas");
   canvas->AddComponent<tessaro::GameCanvas>();
+  // The device settings live in the first scene: loaded now, before anything
+  // reads them, and written back on pause and quit for the whole run.
+  platform::Object* settings = world.CreateObject("Settings");
+  settings->AddComponent<Settings>();
+  world.DontDestroyOnLoad(settings);
   // The entry object subscribes to "load completed" before any moment-4 hook.
   tessaro::Game::SetLoadCompletedEvent(&infrastructure::Loader::OnLoadCompleted());
   tessaro::Game::SetFirstSessionSetup([] { Profile::StartFirstSession(); });

@@ -8,6 +8,7 @@ void AddStartupHooks(platform::Startup& startup);
 // Every component type and screen template that content may name.
 void RegisterContentTypes();
 // Called while the first scene is built, before the moment-4 hooks: the
-// game entry object subscribes to "load completed" first.
+// device settings load, and the game entry object subscribes to "load
+// completed" first.
 void BuildFirstScene();
 }  // namespace brisk

@@ -15,6 +15,18 @@ Settings::Record& Settings::Data() {
   return data;
 }
 
+void Settings::SetVibration(bool on) {
+  if (Data().vibration == on) return;
+  Data().vibration = on;
+  Save();
+}
+
+void Settings::SetTermsAgree(bool agreed) {
+  if (Data().termsAgree == agreed) return;
+  Data().termsAgree = agreed;
+  Save();
+}
+
 void Settings::Save() { tessaro::PlayerPrefsEx::SetObject(kStoreKey, Data()); }
 
 void Settings::Awake() {

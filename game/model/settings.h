@@ -1,7 +1,8 @@
 #pragma once
 // Device settings (vibration, terms), kept in the object store under
-// "Settings.Data". The component placed in the scene loads them when it is
-// created and writes them back on pause, resume and quit.
+// "Settings.Data". The component placed in the first scene loads them when
+// it is created and writes them back on pause, resume and quit; a setter
+// that changes a value writes it at once, so a killed game keeps it too.
 #include <string>
 
 #include "platform/records/record.h"
@@ -25,9 +26,9 @@ class Settings : public platform::Component {
 
   static Record& Data();
   static bool Vibration() { return Data().vibration; }
-  static void SetVibration(bool on) { Data().vibration = on; }
+  static void SetVibration(bool on);
   static bool TermsAgree() { return Data().termsAgree; }
-  static void SetTermsAgree(bool agreed) { Data().termsAgree = agreed; }
+  static void SetTermsAgree(bool agreed);
   static const std::string& TermsDescription() { return Data().terms; }
   static void Save();
 

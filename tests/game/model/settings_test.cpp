@@ -30,12 +30,21 @@ TEST_F(SettingsTest, ComponentLoadsTheStoredRecordAndTakesItsTermsText) {
 
 TEST_F(SettingsTest, WrittenBackOnPauseAndQuit) {
   world().CreateObject("Settings")->AddComponent<Settings>();
-  Settings::SetVibration(false);
+  Settings::Data().vibration = false;
   engine().SetPaused(true);
   EXPECT_FALSE(tessaro::PlayerPrefsEx::GetObject(Settings::kStoreKey, Settings::Record{}).vibration);
-  Settings::SetTermsAgree(true);
+  Settings::Data().termsAgree = true;
   engine().Quit();
   EXPECT_TRUE(tessaro::PlayerPrefsEx::GetObject(Settings::kStoreKey, Settings::Record{}).termsAgree);
+}
+
+TEST_F(SettingsTest, ASetterThatChangesAValueWritesItAtOnce) {
+  Settings::SetTermsAgree(true);
+  EXPECT_TRUE(tessaro::PlayerPrefsEx::GetObject(Settings::kStoreKey, Settings::Record{}).termsAgree);
+  Settings::SetVibration(false);
+  const auto stored = tessaro::PlayerPrefsEx::GetObject(Settings::kStoreKey, Settings::Record{});
+  EXPECT_FALSE(stored.vibration);
+  EXPECT_TRUE(stored.termsAgree);
 }
 
 }  // namespace

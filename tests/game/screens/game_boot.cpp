@@ -1,0 +1,26 @@
+#include "tests/game/screens/game_boot.h"
+
+#include "framework/core/core.h"
+#include "game/app/startup_hooks.h"
+#include "game/screens/game_screens.h"
+#include "platform/app/startup.h"
+#include "platform/resources/resources.h"
+
+namespace brisk::testing {
+
+void GameBootTest::Boot() {
+  platform::resources::SetRoot(BRISK_SOURCE_DIR "/assets");
+  // As in a headless run: no network checks.
+  tessaro::Core::Instance().CheckInternetConnection = false;
+  platform::Startup startup;
+  AddStartupHooks(startup);
+  startup.Run(platform::StartupMoment::BeforeSplash);
+  startup.Run(platform::StartupMoment::CodeLoaded);
+  startup.Run(platform::StartupMoment::BeforeFirstScene);
+  BuildFirstScene();
+  startup.Run(platform::StartupMoment::AfterFirstScene);
+  ASSERT_NE(RunUntilState<State_Main>(), nullptr) << "the main screen never opened";
+  Frames(1);  // its start: the level is prepared and loaded
+}
+
+}  // namespace brisk::testing
