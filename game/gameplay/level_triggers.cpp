@@ -47,7 +47,7 @@ void SpawnGem::Start() {
 void Gem::OnTriggerEnter(platform::Collider&) {
   if (taken_) return;
   taken_ = true;
-  ++PlayInfo::result.grabGems;
+  PlayInfo::GrabGem();
   feedback::Vibrate(25);
   platform::Object* instance = object().parent();
   world().Destroy(instance ? instance : &object());

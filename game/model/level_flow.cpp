@@ -7,6 +7,7 @@
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
 #include "game/model/rewards.h"
+#include "game/model/saturating.h"
 #include "infrastructure/profile/profile.h"
 
 namespace brisk {
@@ -49,15 +50,19 @@ void ResetLevelModel() {
 void ApplyLevelWin() {
   PlayInfo::Finished();
   const auto& result = PlayInfo::result;
-  Profile::SetKeys(Profile::Keys() + result.reward.keys);
-  infrastructure::Profile::SetLevel(infrastructure::Profile::Level() + 1);
+  Profile::SetKeys(SaturatingAdd(Profile::Keys(), result.reward.keys));
+  infrastructure::Profile::SetLevel(SaturatingAdd(infrastructure::Profile::Level(), 1));
   const auto& tuning = Config::Gameplay();
   if (result.grabFoods >= 1) {
-    Profile::SetFoods(Profile::Foods() + result.grabFoods);
-    Profile::SetSkill(Profile::Skill() + (Profile::Skill() < 0 ? tuning.loseFoodSkillFactor : tuning.grabFoodSkillFactor));
+    Profile::SetFoods(SaturatingAdd(Profile::Foods(), result.grabFoods));
+    const int gain = Profile::Skill() < 0 ? tuning.loseFoodSkillFactor : tuning.grabFoodSkillFactor;
+    Profile::SetSkill(SaturatingAdd(Profile::Skill(), gain));
   } else {
-    Profile::SetSkill(Profile::Skill() - tuning.loseFoodSkillFactor);
+    Profile::SetSkill(SaturatingSub(Profile::Skill(), tuning.loseFoodSkillFactor));
   }
+  // The level's gems are paid with the rest of its bookkeeping, so closing
+  // the game on the win screen cannot lose them; the screen only shows them.
+  infrastructure::Profile::EarnGems(result.reward.gems, kWinGemsPlace, kWinGemsItem);
 }
 
 }  // namespace brisk

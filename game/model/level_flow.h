@@ -18,7 +18,11 @@ struct LevelChoice {
 void ResetLevelModel(const LevelChoice& choice);
 // The level the profile stands on: the bonus level when the food counter is full.
 void ResetLevelModel();
-// After a won level: keys, level number, food counter and skill.
+// Where a won level's gems are booked.
+inline constexpr const char* kWinGemsPlace = "winPopUp";
+inline constexpr const char* kWinGemsItem = "win";
+// After a won level: keys, level number, food counter, skill and the
+// level's gems.
 void ApplyLevelWin();
 
 }  // namespace brisk

@@ -1,5 +1,6 @@
 #include "game/model/play_info.h"
 
+#include "game/model/saturating.h"
 #include "platform/app/engine.h"
 
 namespace brisk {
@@ -35,12 +36,17 @@ int PlayInfo::FoodIndex() {
   return result.grabFoods >= 1 ? foodId % 4 - 1 : -1;
 }
 
+void PlayInfo::GrabGem() {
+  result.grabGems = SaturatingAdd(result.grabGems, 1);
+  stats.grabbedGems = SaturatingAdd(stats.grabbedGems, 1);
+}
+
 void PlayInfo::Finished() {
   result.reward = Rewards::GetResult(level.reward, FoodIndex());
   if (foodId >= 1 && result.grabFoods <= 0)
     result.reward.gems = 0;  // the food escaped: no gems for this level
   else
-    result.reward.gems += result.grabGems;
+    result.reward.gems = SaturatingAdd(result.reward.gems, result.grabGems);
   result.reward.keys = level.keys;
 }
 

@@ -68,6 +68,8 @@ class PlayInfo {
 
   // Fresh records, cleared callbacks.
   static void Reset();
+  // A gem was picked up: the play's result and the on-screen counters.
+  static void GrabGem();
   // The reward of a won level, into result.reward.
   static void Finished();
   // The food bonus position of `foodId` when the food was caught, else -1.

@@ -1,11 +1,13 @@
 #include "game/model/rewards.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
 #include "game/model/factory.h"
 #include "game/model/profile.h"
+#include "game/model/saturating.h"
 #include "platform/random/random.h"
 
 namespace brisk {
@@ -15,6 +17,9 @@ int Rewards::GetRandom(const model::Int3& chance) {
   if (r >= chance.x) return 0;
   int lo = chance.y, hi = chance.z;
   if (hi < lo) std::swap(lo, hi);
+  // The source's upper bound is exclusive. For a range that ends at the
+  // largest int, hi + 1 would overflow: that one top value is left out.
+  if (hi == INT_MAX) return lo == hi ? hi : platform::Rng().Range(lo, hi);
   return platform::Rng().Range(lo, hi + 1);
 }
 
@@ -42,7 +47,8 @@ Rewards::Result Rewards::GetResult(const model::Reward& reward, int foodIndex) {
   result.gems = GetRandom(reward.chanceGems);
   result.keys = GetRandom(reward.chanceKeys);
   result.hero = GetHero(reward.chanceHero);
-  if (foodIndex >= 0 && foodIndex < static_cast<int>(reward.foodGems.size())) result.gems += reward.foodGems[foodIndex];
+  if (foodIndex >= 0 && foodIndex < static_cast<int>(reward.foodGems.size()))
+    result.gems = SaturatingAdd(result.gems, reward.foodGems[foodIndex]);
   return result;
 }
 

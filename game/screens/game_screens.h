@@ -46,17 +46,23 @@ class State_Playing : public tessaro::GameState {
 
 class State_Win : public tessaro::GameState {
  public:
+  static constexpr const char* kClaimPlacement = "campaignWinClaim";
+
   platform::Ref<platform::Object> foodsViewHolder, rewardGemsHolder;
   platform::Ref<platform::ui::Text> rewardGemsLabel, titleLabel;
   platform::Ref<platform::ui::Button> adButton, noButton, nextButton;
 
   void Start() override;
   void Back() override;
+  // The rewarded ad that multiplies the level's gems; pays once.
+  void Claim();
 
  private:
+  void ShowReward();
+  void PayClaim();
   platform::Task<> Present();
   platform::Task<> LeaveAfter(float seconds);
-  bool leaving_ = false;
+  bool leaving_ = false, claiming_ = false, claimed_ = false;
 };
 
 // The second chance: two seconds of real time to take a revive.

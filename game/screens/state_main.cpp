@@ -7,6 +7,7 @@
 #include "game/model/profile.h"
 #include "game/screens/game_screens.h"
 #include "game/model/level_flow.h"
+#include "game/model/saturating.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 
@@ -43,7 +44,7 @@ void State_Main::StartGame() {
     tessaro::GameManager::OpenState<State_Win>();
     infrastructure::Profile::Save();
   };
-  if (Profile::IsFoodFull()) Profile::SetFoods(Profile::Foods() + 1);
+  if (Profile::IsFoodFull()) Profile::SetFoods(SaturatingAdd(Profile::Foods(), 1));
   tessaro::GameManager::OpenState<State_Playing>();
 }
 

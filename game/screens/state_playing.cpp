@@ -7,6 +7,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/model/factory.h"
 #include "game/model/play_info.h"
+#include "game/model/saturating.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
@@ -24,7 +25,9 @@ void State_Playing::Start() {
   if (auto* b = pauseButton.get()) b->onClick.Subscribe([this] { Back(); });
   const bool hasFood = PlayInfo::foodId > 0;
   if (auto* p = progressView.get()) p->SetActive(hasFood);
-  if (auto* g = totalGemsView.get()) g->SetActive(!hasFood);
+  // The gem counter stays up on food levels too: gems are picked up on
+  // every level, and the player should see each one land.
+  if (auto* g = totalGemsView.get()) g->SetActive(true);
   if (auto* l = levelLabel.get()) l->SetText(PlayInfo::level.name);
   tessaro::UiShowHide::ShowAll(transform());
   if (Hero* hero = PlayGround::hero.get()) {
@@ -55,8 +58,9 @@ void State_Playing::Update() {
     else if (auto* view = progressView.get()) view->SetActive(false);
     else f->object().SetActive(false);
   }
-  // The label is rebuilt only when the count moves, not every frame.
-  const int gems = infrastructure::Profile::Gems() + PlayInfo::stats.grabbedGems;
+  // The balance plus the gems picked up so far; the label is rebuilt only
+  // when the count moves, not every frame.
+  const int gems = SaturatingAdd(infrastructure::Profile::Gems(), PlayInfo::stats.grabbedGems);
   if (auto* g = gemsLabel.get(); g && gems != shownGems_) {
     g->SetText(std::to_string(gems));
     shownGems_ = gems;

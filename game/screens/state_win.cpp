@@ -2,7 +2,9 @@
 #include "framework/widgets/ui_show_hide.h"
 #include "game/gameplay/feedback.h"
 #include "game/model/factory.h"
+#include "game/model/level_flow.h"
 #include "game/model/play_info.h"
+#include "game/model/saturating.h"
 #include "game/screens/ads.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
@@ -17,18 +19,32 @@ void State_Win::Start() {
   const auto& result = PlayInfo::result;
   if (auto* h = foodsViewHolder.get()) h->SetActive(PlayInfo::foodId > 0 && result.grabFoods > 0);
   if (auto* h = rewardGemsHolder.get()) h->SetActive(result.reward.gems > 0);
-  if (auto* l = rewardGemsLabel.get()) l->SetText("+" + std::to_string(result.reward.gems));
+  ShowReward();
   if (auto* t = titleLabel.get()) t->SetText(PlayInfo::level.name);
-  // No rewarded ads on this platform: the claim is never offered.
-  if (auto* b = adButton.get()) b->object().SetActive(false);
+  // Without a rewarded-ad provider the claim is never offered.
+  const bool offer = result.reward.gems > 0 && PlayInfo::level.number > ads::RewardedMinLevel() &&
+                     ads::RewardedAvailable();
+  if (auto* b = adButton.get()) {
+    b->object().SetActive(offer);
+    if (auto* label = b->GetComponentInChildren<platform::ui::Text>(true))
+      label->SetText("CLAIM x" + std::to_string(ads::PlacementReward(kClaimPlacement)));
+    b->onClick.Subscribe([this] { Claim(); });
+  }
   if (auto* b = nextButton.get()) {
-    b->object().SetActive(true);
+    b->object().SetActive(!offer);
     b->onClick.Subscribe([this] { Back(); });
   }
-  if (auto* b = noButton.get()) b->onClick.Subscribe([this] { Back(); });
+  if (auto* b = noButton.get()) {
+    b->object().SetActive(offer);
+    b->onClick.Subscribe([this] { Back(); });
+  }
   feedback::PlaySound(Factory::Sounds().win);
   ads::ShowInterstitial("levelEnd");
   StartRoutine(Present());
+}
+
+void State_Win::ShowReward() {
+  if (auto* l = rewardGemsLabel.get()) l->SetText("+" + std::to_string(PlayInfo::result.reward.gems));
 }
 
 platform::Task<> State_Win::Present() {
@@ -37,13 +53,50 @@ platform::Task<> State_Win::Present() {
   co_await platform::Seconds(1);
 }
 
+void State_Win::Claim() {
+  if (leaving_ || claiming_ || claimed_) return;
+  claiming_ = true;
+  if (auto* b = adButton.get()) b->SetInteractable(false);
+  platform::Ref<State_Win> self(this);
+  ads::ShowRewarded(kClaimPlacement, [self](bool shown) {
+    State_Win* screen = self.get();
+    if (!screen) return;
+    screen->claiming_ = false;
+    if (shown) screen->PayClaim();
+    else if (auto* b = screen->adButton.get(); b && !screen->leaving_) b->SetInteractable(true);
+  });
+}
+
+void State_Win::PayClaim() {
+  if (claimed_) return;
+  claimed_ = true;
+  // The level's gems were paid with its bookkeeping: the claim adds only
+  // what the multiplier puts on top, and saves it at once.
+  int& gems = PlayInfo::result.reward.gems;
+  const int multiplied = SaturatingMul(gems, ads::PlacementReward(kClaimPlacement));
+  const int extra = SaturatingSub(multiplied, gems);
+  if (extra > 0) {
+    infrastructure::Profile::EarnGems(extra, kWinGemsPlace, kWinGemsItem);
+    gems = multiplied;
+    infrastructure::Profile::Save();
+  }
+  ShowReward();
+  if (leaving_) return;
+  if (auto* b = adButton.get()) b->object().SetActive(false);
+  if (auto* b = noButton.get()) b->object().SetActive(false);
+  if (auto* b = nextButton.get()) {
+    b->object().SetActive(true);
+    tessaro::UiShowHide::ShowAll(b->transform());
+  }
+}
+
 void State_Win::Back() {
   if (leaving_) return;
   leaving_ = true;
   for (auto* b : {adButton.get(), noButton.get(), nextButton.get()})
     if (b) b->SetInteractable(false);
+  // Nothing is paid here: the gems went in with the level's bookkeeping.
   const int gems = PlayInfo::result.reward.gems;
-  infrastructure::Profile::EarnGems(gems, "winPopUp", "win");
   infrastructure::Profile::Save();
   platform::CurrentEngine().time().SetTimeScale(1);
   StartRoutine(LeaveAfter(gems > 0 ? 2.5f : 0.f));

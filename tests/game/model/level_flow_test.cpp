@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <ostream>
+#include <string>
+
 #include "game/model/config.h"
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
@@ -67,5 +71,51 @@ TEST_F(LevelFlowTest, AWonLevelMovesTheProfileOnAndAdjustsSkill) {
   EXPECT_EQ(brisk::Profile::Skill(), skill - tuning.loseFoodSkillFactor);
   EXPECT_EQ(PlayInfo::result.reward.gems, 0) << "no gems when the food escaped";
 }
+
+// A won level at the very top of every counter: each one stays at the end
+// of its range instead of wrapping round.
+struct Extreme {
+  const char* name;
+  int level, food, skill, gems;  // the profile before the win
+  int grabFoods, grabGems;       // what the play collected
+  bool bonus;
+  int foodBonus;                 // the level's bonus gems for its food, if any
+  int wantLevel, wantFood, wantSkill, wantGems;
+};
+
+// Cases print as their names, in gtest's output and in ctest's test list.
+void PrintTo(const Extreme& c, std::ostream* os) { *os << c.name; }
+
+class LevelFlowExtremes : public LevelFlowTest, public ::testing::WithParamInterface<Extreme> {};
+
+TEST_P(LevelFlowExtremes, AWinSaturatesTheCountersItRaises) {
+  const Extreme& c = GetParam();
+  infrastructure::Profile::SetLevel(c.level);
+  brisk::Profile::SetFoods(c.food);
+  brisk::Profile::SetSkill(c.skill);
+  infrastructure::Profile::EarnGems(c.gems, "Test", "setup");
+  brisk::ResetLevelModel(LevelChoice{c.level, c.food, c.skill, 0, c.bonus});
+  PlayInfo::level.reward = {};  // nothing rolled: only what the case gives
+  if (c.foodBonus) PlayInfo::level.reward.foodGems = {c.foodBonus, c.foodBonus, c.foodBonus};
+  PlayInfo::level.keys = INT_MAX;
+  PlayInfo::result.grabFoods = c.grabFoods;
+  PlayInfo::result.grabGems = c.grabGems;
+  brisk::ApplyLevelWin();
+  EXPECT_EQ(infrastructure::Profile::Level(), c.wantLevel);
+  EXPECT_EQ(brisk::Profile::Foods(), c.wantFood);
+  EXPECT_EQ(brisk::Profile::Skill(), c.wantSkill);
+  EXPECT_EQ(infrastructure::Profile::Gems(), c.wantGems);
+  EXPECT_EQ(brisk::Profile::Keys(), brisk::Profile::kMaxKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheTop, LevelFlowExtremes,
+    ::testing::Values(
+        Extreme{"ForgedLevel", INT_MAX, 1, 0, 0, 0, 0, false, 0, INT_MAX, 1, -60, 0},
+        Extreme{"FoodCounterAndSkill", 2, INT_MAX - 1, INT_MAX - 5, 0, 3, 0, false, 0, 3, INT_MAX, INT_MAX, 0},
+        Extreme{"LowestSkill", 2, 1, INT_MIN + 5, 0, 0, 0, false, 0, 3, 1, INT_MIN, 0},
+        Extreme{"GemsCollected", 2, 4, 0, INT_MAX - 10, 0, INT_MAX, true, 0, 3, 4, -60, INT_MAX},
+        Extreme{"FoodBonusGems", 2, 1, 0, 100, 1, INT_MAX, false, INT_MAX, 3, 2, 20, INT_MAX}),
+    [](const ::testing::TestParamInfo<Extreme>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "game/model/play_info.h"
@@ -50,6 +51,16 @@ TEST_F(RewardsTest, GetRandomPaysBelowTheChanceOnly) {
     Script({c.roll, 4});
     EXPECT_EQ(Rewards::GetRandom(c.chance), c.expected) << c.roll;
   }
+}
+
+TEST_F(RewardsTest, GetRandomOverARangeEndingAtTheLargestIntStaysInsideIt) {
+  platform::SetRandom(std::make_unique<platform::SeededRandom>(5));
+  std::set<int> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(Rewards::GetRandom({100, INT_MAX - 3, INT_MAX}));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_GE(*seen.begin(), INT_MAX - 3);
+  EXPECT_GT(seen.size(), 1u) << "the draw is stuck on the lowest value";
+  EXPECT_EQ(Rewards::GetRandom({100, INT_MAX, INT_MAX}), INT_MAX);
 }
 
 TEST_F(RewardsTest, GetRandomSwapsBoundsGivenTheWrongWayRound) {
