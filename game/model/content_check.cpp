@@ -1,6 +1,8 @@
 #include "game/model/content_check.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,18 +29,24 @@ using Problems = std::vector<std::string>;
 const std::initializer_list<const char*> kSoundExtensions = {".wav", ".ogg", ".flac"};
 const std::initializer_list<const char*> kImageExtensions = {".png", ".jpg"};
 
+// Resource paths ("Game/Levels/Level03") of the JSON files that do not parse:
+// they are reported once, here, and the checks below pass over them.
+using Broken = std::set<std::string, std::less<>>;
+
 // Every JSON file below the asset folder must parse.
-void CheckJsonFiles(Problems& problems) {
+void CheckJsonFiles(Broken& broken, Problems& problems) {
   const fs::path& root = platform::resources::Root();
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     std::string rel = fs::relative(it->path(), root, ec).generic_string();
+    const std::string path = rel.substr(0, rel.size() - 5);
     std::string error;
     auto text = platform::files::Read(it->path(), &error);
     if (!text) {
       problems.push_back(rel + ": can't be read: " + error);
+      broken.insert(path);
       continue;
     }
     try {
@@ -46,6 +54,7 @@ void CheckJsonFiles(Problems& problems) {
       (void)parsed;
     } catch (const std::exception& e) {
       problems.push_back(rel + ": not valid JSON: " + e.what());
+      broken.insert(path);
     }
   }
   if (ec) problems.push_back(root.generic_string() + ": " + ec.message());
@@ -57,11 +66,13 @@ void CheckPath(const std::string& owner, const std::string& field, const std::st
   if (!platform::resources::Locate(path, extensions)) problems.push_back(owner + ": " + field + ": \"" + path + "\" not found");
 }
 
-void CheckConfigs(Problems& problems) {
-  content::LoadRecord<Config>(std::string("Configs/") + Config::kAssetName, problems);
-  content::LoadRecord<infrastructure::Config>(std::string("Configs/") + infrastructure::InfrastructureConfig::kAssetName,
-                                              problems);
+void CheckConfigs(const Broken& broken, Problems& problems) {
+  const std::string configPath = std::string("Configs/") + Config::kAssetName;
+  if (!broken.count(configPath)) content::LoadRecord<Config>(configPath, problems);
+  const std::string infraPath = std::string("Configs/") + infrastructure::InfrastructureConfig::kAssetName;
+  if (!broken.count(infraPath)) content::LoadRecord<infrastructure::Config>(infraPath, problems);
   const std::string factoryPath = std::string("Configs/") + Factory::kAssetName;
+  if (broken.count(factoryPath)) return;
   auto factory = content::LoadRecord<Factory>(factoryPath, problems);
   if (!factory) return;
   const std::string file = content::FileOf(factoryPath);
@@ -80,7 +91,8 @@ void CheckConfigs(Problems& problems) {
 }
 
 // A prefab must exist and build cleanly.
-void CheckPrefab(const std::string& path, Problems& problems) {
+void CheckPrefab(const Broken& broken, const std::string& path, Problems& problems) {
+  if (broken.count(path)) return;
   if (!platform::resources::Exists(path)) {
     problems.push_back(content::FileOf(path) + ": missing");
     return;
@@ -88,8 +100,9 @@ void CheckPrefab(const std::string& path, Problems& problems) {
   for (const auto& problem : platform::Templates::Validate(path)) problems.push_back(content::FileOf(path) + ": " + problem);
 }
 
-// Themes named by the levels, plus the bonus theme 0 and the normal theme 1.
-void CheckRoads(const std::set<int>& themes, Problems& problems) {
+// The bonus theme 0 and the normal theme 1, which the game always plays, and
+// the other themes that levels name (an empty one is the level's problem).
+void CheckRoads(const Broken& broken, const std::set<int>& themes, Problems& problems) {
   for (int theme : themes) {
     const std::string folder = content::ThemeFolder(theme);
     const auto pieces = content::List(folder);
@@ -99,34 +112,112 @@ void CheckRoads(const std::set<int>& themes, Problems& problems) {
     }
     for (const char* end : {"/Start", "/End"})
       if (!platform::resources::Exists(folder + end)) problems.push_back(folder + end + ".json: missing");
-    for (const auto& piece : pieces) CheckPrefab(piece, problems);
+    for (const auto& piece : pieces) CheckPrefab(broken, piece, problems);
   }
 }
 
-void CheckLevels(std::set<int>& themes, Problems& problems) {
+// A bonus level lays the pieces of the level's own theme on the bonus theme,
+// by their places in the two listings. Where the bonus listing holds another
+// piece at a place that a level lays, the road comes out other than written.
+// One fault is one problem: a piece the bonus theme lacks is reported once,
+// with every level that lays it; otherwise the listings out of step are one
+// problem for the theme.
+class BonusRoads {
+ public:
+  BonusRoads() : listing_(content::List(content::ThemeFolder(kBonusTheme))) {}
+
+  void Add(const std::string& level, int theme, const std::vector<std::string>& own,
+           const std::vector<content::LaidPiece>& laid) {
+    if (theme == kBonusTheme || listing_.empty()) return;
+    for (const auto& piece : laid) {
+      const std::string wanted(content::NameOf(own[piece.index]));
+      const std::string got(content::NameOf(listing_[piece.index % listing_.size()]));
+      if (wanted == got) continue;
+      Slot& slot = byTheme_[theme][wanted];
+      slot.got = got;
+      slot.users.push_back(level + " " + piece.field);
+    }
+  }
+
+  void Report(Problems& problems) const {
+    const std::string bonus = content::ThemeFolder(kBonusTheme);
+    for (const auto& [theme, slots] : byTheme_) {
+      const std::string own = content::ThemeFolder(theme);
+      std::string outOfStep;
+      bool missing = false;
+      for (const auto& [wanted, slot] : slots) {
+        if (!HasPiece(wanted)) {
+          missing = true;
+          problems.push_back(bonus + ": no piece \"" + wanted + "\", which " + own +
+                             " has and bonus levels lay (they would lay \"" + slot.got + "\"): " + Join(slot.users));
+        } else {
+          outOfStep += std::string(outOfStep.empty() ? "" : "; ") + "\"" + wanted + "\" lands on \"" + slot.got +
+                       "\" (" + Join(slot.users) + ")";
+        }
+      }
+      // A missing piece moves the places of the pieces after it; that is
+      // the same fault.
+      if (!missing && !outOfStep.empty())
+        problems.push_back(bonus + ": its pieces are not at the places of the pieces of " + own +
+                           ", so bonus levels lay other pieces: " + outOfStep);
+    }
+  }
+
+ private:
+  static constexpr int kBonusTheme = 0;
+  struct Slot {
+    std::string got;
+    std::vector<std::string> users;
+  };
+  bool HasPiece(const std::string& name) const {
+    return std::any_of(listing_.begin(), listing_.end(), [&](const std::string& p) { return content::NameOf(p) == name; });
+  }
+  static std::string Join(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
+    return out;
+  }
+
+  std::vector<std::string> listing_;
+  std::map<int, std::map<std::string, Slot>> byTheme_;
+};
+
+void CheckLevels(const Broken& broken, std::set<int>& themes, Problems& problems) {
   const auto levels = content::List(content::kLevelsFolder);
   if (levels.empty()) problems.push_back(std::string(content::kLevelsFolder) + ": no level definitions");
+  BonusRoads bonus;
   for (const auto& path : levels) {
-    auto level = content::LoadLevel(path, problems);
+    if (broken.count(path)) continue;
+    std::vector<content::LaidPiece> laid;
+    auto level = content::LoadLevel(path, problems, &laid);
     if (!level) continue;
+    const std::string folder = content::ThemeFolder(level->theme);
+    const auto own = content::List(folder);
+    if (own.empty()) {
+      // Themes 0 and 1 are checked as themes; an empty one is reported there.
+      if (!themes.count(level->theme))
+        problems.push_back(content::FileOf(path) + ": theme: " + std::to_string(level->theme) + ": " + folder +
+                           " holds no road pieces");
+      continue;
+    }
     themes.insert(level->theme);
-    for (std::size_t i = 0; i < level->segments.size(); ++i)
-      if (level->segments[i] < 0)
-        problems.push_back(content::FileOf(path) + ": segments[" + std::to_string(i) + "]: negative index");
+    bonus.Add(content::FileOf(path), level->theme, own, laid);
   }
+  bonus.Report(problems);
 }
 
-void CheckHeroes(Problems& problems) {
+void CheckHeroes(const Broken& broken, Problems& problems) {
   const auto sets = content::List(content::kHeroesFolder);
   if (sets.empty()) problems.push_back(std::string(content::kHeroesFolder) + ": no hero sets");
-  for (const auto& path : sets) content::LoadHeroSet(path, problems);
+  for (const auto& path : sets)
+    if (!broken.count(path)) content::LoadHeroSet(path, problems);
 }
 
-void CheckFoods(Problems& problems) {
+void CheckFoods(const Broken& broken, Problems& problems) {
   const auto foods = content::List(content::kFoodsFolder);
   if (foods.empty()) problems.push_back(std::string(content::kFoodsFolder) + ": no foods");
   for (const auto& path : foods) {
-    CheckPrefab(path, problems);
+    CheckPrefab(broken, path, problems);
     if (!platform::resources::Locate(path, kImageExtensions)) problems.push_back(path + ".png: missing (the food's icon)");
   }
 }
@@ -138,16 +229,17 @@ void CheckAll(Problems& problems) {
     problems.push_back(root.generic_string() + ": the asset folder is missing");
     return;
   }
-  CheckJsonFiles(problems);
-  CheckConfigs(problems);
+  Broken broken;
+  CheckJsonFiles(broken, problems);
+  CheckConfigs(broken, problems);
   std::set<int> themes{0, 1};
-  CheckLevels(themes, problems);
-  CheckRoads(themes, problems);
-  CheckHeroes(problems);
-  CheckFoods(problems);
+  CheckLevels(broken, themes, problems);
+  CheckRoads(broken, themes, problems);
+  CheckHeroes(broken, problems);
+  CheckFoods(broken, problems);
   for (const char* prefab : {content::kHeroTemplate, content::kIllusionTemplate, content::kFoodCarrierTemplate,
                              content::kGemTemplate, content::kKeyTemplate})
-    CheckPrefab(prefab, problems);
+    CheckPrefab(broken, prefab, problems);
 }
 
 }  // namespace
@@ -162,7 +254,12 @@ std::vector<std::string> CheckContent() {
   {
     // The loaders log what they find; the list below is the report.
     platform::log::Capture quiet;
-    CheckAll(problems);
+    try {
+      CheckAll(problems);
+    } catch (const std::exception& e) {
+      // A fault the checks do not foresee is a finding, not a crash.
+      problems.push_back(std::string("the content check stopped: ") + e.what());
+    }
   }
   return problems;
 }

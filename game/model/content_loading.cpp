@@ -21,24 +21,72 @@ std::vector<std::string> List(std::string_view folder) {
   return platform::resources::List(folder, ".json");
 }
 
-std::optional<LevelConfig> LoadLevel(std::string_view path, std::vector<std::string>& problems) {
+std::string_view NameOf(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool IsEndPiece(std::string_view path) {
+  const std::string_view name = NameOf(path);
+  return name == "Start" || name == "End";
+}
+
+std::optional<LevelConfig> LoadLevel(std::string_view path, std::vector<std::string>& problems,
+                                     std::vector<LaidPiece>* laid) {
   auto level = LoadRecord<LevelConfig>(path, problems);
-  if (!level || level->pieces.empty()) {
-    if (level && level->segments.empty()) problems.push_back(FileOf(path) + ": pieces: the level has no road pieces");
+  if (!level) return level;
+  const std::string file = FileOf(path);
+  if (level->pieces.empty() && level->segments.empty()) {
+    problems.push_back(file + ": pieces: the level has no road pieces");
     return level;
   }
   const std::string folder = ThemeFolder(level->theme);
   const std::vector<std::string> listing = List(folder);
-  level->segments.clear();
-  for (std::size_t i = 0; i < level->pieces.size(); ++i) {
-    const std::string& piece = level->pieces[i];
-    auto it = std::find(listing.begin(), listing.end(), piece);
-    if (it == listing.end()) {
-      problems.push_back(FileOf(path) + ": pieces[" + std::to_string(i) + "]: \"" + piece + "\" is not a road piece of " +
-                         folder);
-      continue;
+  const bool byPath = !level->pieces.empty();
+  if (byPath) level->segments.clear();
+  if (listing.empty()) {
+    // The theme's own fault, reported once for the theme by whoever looks at it.
+    kLog.Warning("{}: theme: {} holds no road pieces", file, folder);
+    return level;
+  }
+  auto lay = [&](std::string field, int index) {
+    if (laid) laid->push_back({std::move(field), index});
+  };
+  if (byPath) {
+    for (std::size_t i = 0; i < level->pieces.size(); ++i) {
+      const std::string& piece = level->pieces[i];
+      const std::string field = "pieces[" + std::to_string(i) + "]";
+      auto it = std::find(listing.begin(), listing.end(), piece);
+      if (it == listing.end()) {
+        problems.push_back(file + ": " + field + ": \"" + piece + "\" is not a road piece of " + folder);
+        continue;
+      }
+      if (IsEndPiece(piece)) {
+        problems.push_back(file + ": " + field + ": \"" + piece + "\" " +
+                           (NameOf(piece) == "Start" ? "begins" : "ends") + " every road; it is never laid between");
+        continue;
+      }
+      const int index = static_cast<int>(it - listing.begin());
+      level->segments.push_back(index);
+      lay(field, index);
     }
-    level->segments.push_back(static_cast<int>(it - listing.begin()));
+    return level;
+  }
+  const int count = static_cast<int>(listing.size());
+  for (std::size_t i = 0; i < level->segments.size(); ++i) {
+    const int index = level->segments[i];
+    const std::string field = "segments[" + std::to_string(i) + "]";
+    if (index < 0) {
+      problems.push_back(file + ": " + field + ": negative index");
+    } else if (index >= count) {
+      problems.push_back(file + ": " + field + ": index " + std::to_string(index) + " is past the " +
+                         std::to_string(count) + " entries of " + folder);
+    } else if (IsEndPiece(listing[index])) {
+      problems.push_back(file + ": " + field + ": index " + std::to_string(index) + " is \"" + listing[index] +
+                         "\", which is never laid between the start and the end");
+    } else {
+      lay(field, index);
+    }
   }
   return level;
 }

@@ -41,9 +41,28 @@ std::optional<T> LoadRecord(std::string_view path, std::vector<std::string>& pro
   return value;
 }
 
+// "Game/Roads/Theme1/Piece3" -> "Piece3".
+std::string_view NameOf(std::string_view path);
+// A theme's "Start" or "End" piece: they begin and end every road and are
+// never laid between.
+bool IsEndPiece(std::string_view path);
+
+// A road piece that a level lays between the start and the end: the field
+// that names it ("pieces[2]", "segments[2]") and its index in the listing of
+// the level's theme.
+struct LaidPiece {
+  std::string field;
+  int index = 0;
+};
+
 // A level definition with its piece paths resolved into segment indices
-// against the listing of its theme; unknown pieces are listed and skipped.
-std::optional<LevelConfig> LoadLevel(std::string_view path, std::vector<std::string>& problems);
+// against the listing of its theme. What cannot be laid as written is listed:
+// a piece that is not in the theme (skipped), a start or end piece (skipped),
+// and segment indices that are negative, past the listing or on a start or end
+// piece (kept; the road building leaves them out or wraps them). `laid`, when
+// given, receives the pieces that can be laid.
+std::optional<LevelConfig> LoadLevel(std::string_view path, std::vector<std::string>& problems,
+                                     std::vector<LaidPiece>* laid = nullptr);
 // A hero set; more than nine heroes, or a face that is missing, is listed.
 std::shared_ptr<const HerosConfig> LoadHeroSet(std::string_view path, std::vector<std::string>& problems);
 

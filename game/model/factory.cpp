@@ -77,6 +77,14 @@ platform::Object* Factory::Roads::Create(platform::Transform* parent, int themeI
     kLog.Error("{}: no road piece at index {}", Folder(themeId), index);
     return nullptr;
   }
+  // The start and end pieces are members of the listing too, but a road only
+  // begins and ends with them: one laid between (an index that wraps past a
+  // short theme's pieces) would put the finish in the middle of the road.
+  if (content::IsEndPiece(listing[at])) {
+    kLog.Error("{}: index {} is \"{}\", which is never laid between the start and the end; left out",
+               Folder(themeId), index, listing[at]);
+    return nullptr;
+  }
   return platform::Templates::Instantiate(listing[at], parent);
 }
 

@@ -51,7 +51,8 @@ class Factory : public tessaro::StaticConfig<Factory> {
     static std::vector<std::string> All(int themeId);
     static platform::Object* CreateStart(platform::Transform* parent, int themeId);
     static platform::Object* CreateEnd(platform::Transform* parent, int themeId);
-    // The listing's entry at `index` modulo its length.
+    // The listing's entry at `index` modulo its length; none (logged) when
+    // that entry is the start or end piece, which are never laid between.
     static platform::Object* Create(platform::Transform* parent, int themeId, int index);
   };
 

@@ -21,7 +21,7 @@ void ReadVector(const J& j, V& v) {
     if (j.size() != V::kSize) throw std::invalid_argument("expected " + std::to_string(V::kSize) + " numbers");
     for (std::size_t i = 0; i < V::kSize; ++i) {
       if (!j[i].is_number()) throw std::invalid_argument("element " + std::to_string(i) + " is not a number");
-      v.*fields[i] = j[i].template get<std::remove_reference_t<decltype(v.*fields[i])>>();
+      ::platform::record::Read(j[i], v.*fields[i]);  // checked: 9e82 is no int
     }
     return;
   }

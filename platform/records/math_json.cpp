@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "platform/records/record.h"
+
 namespace platform {
 namespace {
 float At(const Json& j, std::size_t i, float fallback) {
-  return i < j.size() ? j.at(i).get<float>() : fallback;
+  return i < j.size() ? record::ToFloat<float>(j.at(i)) : fallback;
 }
 void NeedArray(const Json& j, std::size_t min) {
   if (!j.is_array() || j.size() < min) throw std::invalid_argument("expected an array of " + std::to_string(min) + " numbers");

@@ -1,6 +1,7 @@
 #include "platform/resources/templates.h"
 
 #include <map>
+#include <optional>
 
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
@@ -12,6 +13,7 @@ namespace platform {
 namespace {
 
 const Logger kLog{"Templates"};
+constexpr const char* kNotBuilt = "could not be built";
 
 std::map<std::string, Templates::Builder, std::less<>>& Builders() {
   static std::map<std::string, Templates::Builder, std::less<>> builders;
@@ -29,6 +31,116 @@ void ReadField(const Json& j, const char* name, T& out, std::vector<std::string>
   }
 }
 
+// A text member `name`, reported as `field`; none when it is absent, a
+// problem when it is not text.
+std::optional<std::string> TextField(const Json& j, const char* name, const std::string& field,
+                                     std::vector<std::string>& problems) {
+  auto it = j.find(name);
+  if (it == j.end()) return std::nullopt;
+  if (!it->is_string()) {
+    problems.push_back(field + ": expected a text, not " + it->type_name());
+    return std::nullopt;
+  }
+  return it->get<std::string>();
+}
+
+std::optional<bool> FlagField(const Json& j, const std::string& field, const char* name,
+                              std::vector<std::string>& problems) {
+  auto it = j.find(name);
+  if (it == j.end()) return std::nullopt;
+  if (!it->is_boolean()) {
+    problems.push_back(field + ": expected true or false, not " + it->type_name());
+    return std::nullopt;
+  }
+  return it->get<bool>();
+}
+
+void AddComponents(Object& o, const Json& comps, std::vector<std::string>& problems) {
+  if (!comps.is_array()) {
+    problems.push_back(std::string("components: expected a list, not ") + comps.type_name());
+    return;
+  }
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const Json& c = comps[i];
+    const std::string where = "components[" + std::to_string(i) + "]";
+    if (!c.is_object()) {
+      problems.push_back(where + ": expected an object, not " + c.type_name());
+      continue;
+    }
+    const std::size_t before = problems.size();
+    const std::string type = TextField(c, "type", where + ".type", problems).value_or("");
+    if (problems.size() != before) continue;
+    const ComponentTypes::Type* t = ComponentTypes::Find(type);
+    if (!t) {
+      problems.push_back(where + ".type: unknown component type \"" + type + "\"");
+      continue;
+    }
+    Component* added = t->add(o);
+    RecordIssues issues;
+    try {
+      t->load(*added, c);
+    } catch (const std::exception& e) {
+      problems.push_back(where + " (" + type + "): " + e.what());
+    } catch (...) {
+      problems.push_back(where + " (" + type + "): its fields could not be read");
+    }
+    for (auto& issue : issues.issues()) problems.push_back(where + " (" + type + ")." + issue);
+    if (auto enabled = FlagField(c, where + ".enabled", "enabled", problems)) added->SetEnabled(*enabled);
+  }
+}
+
+// Builds into `o`, which holds the object as soon as it exists.
+void BuildObject(World& world, const Json& j, Transform* parent, std::vector<std::string>& problems, int depth,
+                 Object*& o) {
+  if (auto nestedPath = TextField(j, "template", "template", problems)) {
+    const Json* nested = resources::LoadJson(*nestedPath);
+    if (!nested) problems.push_back("template: \"" + *nestedPath + "\" not found");
+    else o = Templates::Build(world, *nested, parent, problems, depth + 1);
+  }
+  const std::optional<std::string> name = TextField(j, "name", "name", problems);
+  if (!o) o = world.CreateObject(name.value_or("Object"), parent);
+  else if (name) o->SetName(*name);
+
+  Vec3 position = o->transform().localPosition(), scale = o->transform().localScale();
+  Vec3 euler = o->transform().localEulerAngles();
+  ReadField(j, "position", position, problems);
+  ReadField(j, "rotation", euler, problems);
+  ReadField(j, "scale", scale, problems);
+  o->transform().SetLocalPosition(position);
+  if (j.contains("rotation")) o->transform().SetLocalEulerAngles(euler);
+  o->transform().SetLocalScale(scale);
+  if (auto it = j.find("layer"); it != j.end()) {
+    try {
+      const int layer = record::ToInteger<int>(*it);
+      if (layer < 0 || layer > 31) problems.push_back("layer: " + std::to_string(layer) + " is not a layer from 0 to 31");
+      else o->SetLayer(layer);
+    } catch (const std::exception& e) {
+      problems.push_back(std::string("layer: ") + e.what());
+    }
+  }
+  if (auto tag = TextField(j, "tag", "tag", problems)) o->SetTag(*tag);
+
+  if (auto comps = j.find("components"); comps != j.end()) AddComponents(*o, *comps, problems);
+  if (auto kids = j.find("children"); kids != j.end()) {
+    if (!kids->is_array()) {
+      problems.push_back(std::string("children: expected a list, not ") + kids->type_name());
+    } else {
+      for (std::size_t i = 0; i < kids->size(); ++i) {
+        const std::string where = "children[" + std::to_string(i) + "]";
+        const Json& kid = (*kids)[i];
+        if (!kid.is_object()) {
+          problems.push_back(where + ": expected an object, not " + kid.type_name());
+          continue;
+        }
+        std::vector<std::string> sub;
+        Templates::Build(world, kid, &o->transform(), sub, depth + 1);
+        for (auto& s : sub) problems.push_back(where + (s.starts_with(kNotBuilt) ? ": " : ".") + s);
+      }
+    }
+  }
+  if (auto active = FlagField(j, "active", "active", problems)) o->SetActive(*active);
+}
+
 }  // namespace
 
 void Templates::Register(std::string path, Builder builder) { Builders()[std::move(path)] = std::move(builder); }
@@ -44,79 +156,39 @@ Object* Templates::Build(World& world, const Json& j, Transform* parent, std::ve
     return nullptr;
   }
   if (!j.is_object()) {
-    problems.push_back("not an object");
+    problems.push_back(std::string("expected an object, not ") + j.type_name());
     return nullptr;
   }
-  world.BeginBuild();
+  World::BuildScope building(world);
   Object* o = nullptr;
-  if (auto t = j.find("template"); t != j.end() && t->is_string()) {
-    const Json* nested = resources::LoadJson(t->get<std::string>());
-    if (!nested) problems.push_back("template: \"" + t->get<std::string>() + "\" not found");
-    else o = Build(world, *nested, parent, problems, depth + 1);
+  try {
+    BuildObject(world, j, parent, problems, depth, o);
+    return o;
+  } catch (const std::exception& e) {
+    // What the fields above do not foresee still ends as a problem of this
+    // prefab, never as a throw out of the game's instantiation; the half
+    // built object goes.
+    problems.push_back(std::string(kNotBuilt) + ": " + e.what());
+  } catch (...) {
+    problems.push_back(kNotBuilt);
   }
-  if (!o) o = world.CreateObject(j.value("name", std::string("Object")), parent);
-  else if (j.contains("name") && j["name"].is_string()) o->SetName(j["name"].get<std::string>());
-
-  Vec3 position = o->transform().localPosition(), scale = o->transform().localScale();
-  Vec3 euler = o->transform().localEulerAngles();
-  ReadField(j, "position", position, problems);
-  ReadField(j, "rotation", euler, problems);
-  ReadField(j, "scale", scale, problems);
-  o->transform().SetLocalPosition(position);
-  if (j.contains("rotation")) o->transform().SetLocalEulerAngles(euler);
-  o->transform().SetLocalScale(scale);
-  if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) o->SetLayer(it->get<int>());
-  if (auto it = j.find("tag"); it != j.end() && it->is_string()) o->SetTag(it->get<std::string>());
-
-  if (auto comps = j.find("components"); comps != j.end()) {
-    if (!comps->is_array()) problems.push_back("components: not an array");
-    else
-      for (std::size_t i = 0; i < comps->size(); ++i) {
-        const Json& c = (*comps)[i];
-        std::string where = "components[" + std::to_string(i) + "]";
-        std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
-        const ComponentTypes::Type* t = ComponentTypes::Find(type);
-        if (!t) {
-          problems.push_back(where + ".type: unknown component type \"" + type + "\"");
-          continue;
-        }
-        Component* added = t->add(*o);
-        RecordIssues issues;
-        try {
-          t->load(*added, c);
-        } catch (const std::exception& e) {
-          problems.push_back(where + " (" + type + "): " + e.what());
-        }
-        for (auto& issue : issues.issues()) problems.push_back(where + " (" + type + ")." + issue);
-        if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) added->SetEnabled(en->get<bool>());
-      }
-  }
-  if (auto kids = j.find("children"); kids != j.end()) {
-    if (!kids->is_array()) problems.push_back("children: not an array");
-    else
-      for (std::size_t i = 0; i < kids->size(); ++i) {
-        std::vector<std::string> sub;
-        Build(world, (*kids)[i], &o->transform(), sub, depth + 1);
-        for (auto& s : sub) problems.push_back("children[" + std::to_string(i) + "]." + s);
-      }
-  }
-  if (auto it = j.find("active"); it != j.end() && it->is_boolean()) o->SetActive(it->get<bool>());
-  world.EndBuild();
-  return o;
+  if (o) world.Destroy(o);
+  return nullptr;
 }
 
 Object* Templates::Instantiate(std::string_view path, Transform* parent) {
   World& world = CurrentEngine().world();
   if (auto it = Builders().find(path); it != Builders().end()) {
-    world.BeginBuild();
+    World::BuildScope building(world);
     Object* o = nullptr;
     try {
       o = it->second(world);
     } catch (const std::exception& e) {
       kLog.Error("{}: {}", path, e.what());
+    } catch (...) {
+      kLog.Error("{}: {}", path, kNotBuilt);
     }
     if (o && parent) o->transform().SetParent(parent, false);
-    world.EndBuild();
     return o;
   }
   const Json* prefab = resources::LoadJson(path);
@@ -142,7 +214,7 @@ std::vector<std::string> Templates::Validate(std::string_view path) {
 
 Object* CloneObject(Object& source, Transform* parent) {
   World& world = source.world();
-  world.BeginBuild();
+  World::BuildScope building(world);
   Object* o = world.CreateObject(source.name(), parent);
   o->SetTag(source.tag());
   o->SetLayer(source.layer());
@@ -160,7 +232,6 @@ Object* CloneObject(Object& source, Transform* parent) {
   }
   for (Transform* child : source.transform().children()) CloneObject(child->object(), &o->transform());
   o->SetActive(source.activeSelf());
-  world.EndBuild();
   return o;
 }
 

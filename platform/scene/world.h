@@ -54,6 +54,20 @@ class World {
   void EndBuild();
   bool building() const { return buildDepth_ > 0; }
 
+  // Build mode for the life of the scope, ended on every path out of it
+  // (a throw included): a build left open would hold back every later
+  // component's Awake, OnEnable and Start for good.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& world) : world_(world) { world_.BeginBuild(); }
+    ~BuildScope() { world_.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& world_;
+  };
+
   // Frame phases, called by the engine.
   void RunStarts();
   void RunFixedUpdate();

@@ -43,7 +43,7 @@ TEST_F(ConfigTest, AMemberOfTheWrongTypeKeepsItsDefaultAndIsLogged) {
   Write("Configs/Config.json", R"({"dynamicModel": {"gameplay": {"comboCount": "many", "moveSpeed": 3}}})");
   EXPECT_EQ(Config::Gameplay().comboCount, 5);
   EXPECT_FLOAT_EQ(Config::Gameplay().moveSpeed, 3);
-  EXPECT_TRUE(log_.Contains("Configs/Config: comboCount"));
+  EXPECT_TRUE(log_.Contains("Configs/Config: dynamicModel.gameplay.comboCount"));
 }
 
 TEST_F(ConfigTest, StoredCopyReplacesTheWholeDynamicPart) {

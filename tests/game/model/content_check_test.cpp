@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <utility>
+#include <vector>
 
 #include "model_fixture.h"
 
@@ -46,7 +49,7 @@ TEST_F(ContentCheckTest, BrokenCopyFailsNamingEachFileAndField) {
   EXPECT_TRUE(Mentions(problems, "Game/Levels/Level03.json: pieces[1]")) << all;
   EXPECT_TRUE(Mentions(problems, "Game/Heroes/Set2.json: heros[0].sprite")) << all;
   EXPECT_TRUE(Mentions(problems, "Game/Foods/Apple.json: components[0].type")) << all;
-  EXPECT_TRUE(Mentions(problems, "Configs/Config.json: comboCount")) << all;
+  EXPECT_TRUE(Mentions(problems, "Configs/Config.json: dynamicModel.gameplay.comboCount")) << all;
   EXPECT_TRUE(Mentions(problems, "Configs/Factory.json: soundEffects.win")) << all;
   EXPECT_TRUE(Mentions(problems, "Game/Levels/Level05.json: not valid JSON")) << all;
 }
@@ -60,6 +63,96 @@ TEST_F(ContentCheckTest, EmptyOrMissingContentFolderIsReported) {
   problems = CheckContent();
   ASSERT_EQ(problems.size(), 1u) << Joined(problems);
   EXPECT_TRUE(Mentions(problems, "the asset folder is missing"));
+}
+
+// One fault, one problem, and the problem names the file at fault.
+struct OneFault {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> writes;  // file, text
+  const char* problem;  // the start of the one problem
+  const char* mentions = "";  // and a further part of it
+};
+
+std::ostream& operator<<(std::ostream& out, const OneFault& c) { return out << c.name; }
+
+class OneFaultTest : public ContentCheckTest, public ::testing::WithParamInterface<OneFault> {};
+
+TEST_P(OneFaultTest, InACopyOfTheShippedAssetsIsExactlyOneProblemNamingTheFile) {
+  UseCopyOfShippedAssets();
+  for (const auto& [file, text] : GetParam().writes) Write(file, text);
+  auto problems = CheckContent();
+  ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+  EXPECT_EQ(problems[0].rfind(GetParam().problem, 0), 0u) << problems[0];
+  EXPECT_NE(problems[0].find(GetParam().mentions), std::string::npos) << problems[0];
+}
+
+const char* const kLevel = "Game/Levels/Level03.json";
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, OneFaultTest,
+    ::testing::Values(
+        OneFault{"LevelThatIsNotJson", {{kLevel, R"({"theme": 1, "pieces": [)"}}, "Game/Levels/Level03.json: not valid JSON"},
+        OneFault{"LevelThemeOfTheWrongType", {{kLevel, R"({"theme": "one", "pieces": ["Game/Roads/Theme1/Piece1"]})"}},
+                 "Game/Levels/Level03.json: theme: expected a number"},
+        OneFault{"LevelThemeOfTwentyDigits",
+                 {{kLevel, R"({"theme": 12345678901234567890, "pieces": ["Game/Roads/Theme1/Piece1"]})"}},
+                 "Game/Levels/Level03.json: theme: 12345678901234567890 is out of range"},
+        OneFault{"LevelPieceNotInItsTheme", {{kLevel, R"({"pieces": ["Game/Roads/Theme1/Piece1", "Game/Roads/Theme1/Gone"]})"}},
+                 "Game/Levels/Level03.json: pieces[1]: \"Game/Roads/Theme1/Gone\" is not a road piece"},
+        OneFault{"LevelLayingTheEndPieceBetween",
+                 {{kLevel, R"({"pieces": ["Game/Roads/Theme1/Piece1", "Game/Roads/Theme1/End", "Game/Roads/Theme1/Piece2"]})"}},
+                 "Game/Levels/Level03.json: pieces[1]: \"Game/Roads/Theme1/End\" ends every road"},
+        OneFault{"LevelLayingTheStartPieceBetween", {{kLevel, R"({"pieces": ["Game/Roads/Theme1/Start"]})"}},
+                 "Game/Levels/Level03.json: pieces[0]: \"Game/Roads/Theme1/Start\" begins every road"},
+        OneFault{"LevelSegmentOnTheEndPiece", {{kLevel, R"({"segments": [1, 0, 2]})"}},
+                 "Game/Levels/Level03.json: segments[1]: index 0 is \"Game/Roads/Theme1/End\""},
+        OneFault{"LevelSegmentPastTheTheme", {{kLevel, R"({"segments": [1, 99]})"}},
+                 "Game/Levels/Level03.json: segments[1]: index 99 is past the"},
+        OneFault{"LevelSegmentNegative", {{kLevel, R"({"segments": [-2, 1]})"}},
+                 "Game/Levels/Level03.json: segments[0]: negative index"},
+        OneFault{"LevelOfAThemeWithoutPieces", {{kLevel, R"({"theme": 7, "pieces": ["Game/Roads/Theme7/Piece1"]})"}},
+                 "Game/Levels/Level03.json: theme: 7: Game/Roads/Theme7 holds no road pieces"},
+        OneFault{"LevelLayingAPieceTheBonusThemeLacks",
+                 {{"Game/Roads/Theme1/Ramp.json", R"({"name": "Ramp", "components": [{"type": "Road"}],
+                     "children": [{"name": "Waypoints", "children": [{"name": "W0"}, {"name": "W1", "position": [0, 0, 5]}]}]})"},
+                  {kLevel, R"({"pieces": ["Game/Roads/Theme1/Piece1", "Game/Roads/Theme1/Ramp"]})"}},
+                 "Game/Roads/Theme0: no piece \"Ramp\"", "Game/Levels/Level03.json pieces[1]"},
+        OneFault{"ConfigVersionOutOfRange", {{"Configs/Config.json", R"({"version": 1e20})"}},
+                 "Configs/Config.json: version: 1e+20 is out of range"},
+        OneFault{"ConfigNestedIntegerFromAFraction",
+                 {{"Configs/Config.json", R"({"dynamicModel": {"gameplay": {"comboCount": 4.5}}})"}},
+                 "Configs/Config.json: dynamicModel.gameplay.comboCount: 4.5 is not a whole number"},
+        OneFault{"PrefabComponentTypeOfTheWrongType",
+                 {{"Game/Prefabs/Key.json", R"({"children": [{"components": [{"type": []}]}]})"}},
+                 "Game/Prefabs/Key.json: children[0].components[0].type: expected a text"},
+        OneFault{"PrefabNameOfTheWrongType", {{"Game/Foods/Apple.json", R"({"name": ["Apple"]})"}},
+                 "Game/Foods/Apple.json: name: expected a text"},
+        OneFault{"PrefabThatIsNotJson", {{"Game/Prefabs/Gem.json", "{"}}, "Game/Prefabs/Gem.json: not valid JSON"},
+        OneFault{"HeroSetThatIsNotJson", {{"Game/Heroes/Set2.json", "[1,"}}, "Game/Heroes/Set2.json: not valid JSON"}),
+    [](const ::testing::TestParamInfo<OneFault>& info) { return std::string(info.param.name); });
+
+TEST_F(ContentCheckTest, ABonusThemeWithoutAPieceIsOneProblemNamingEveryLevelThatLaysIt) {
+  UseCopyOfShippedAssets();
+  std::filesystem::remove(content() / "Game/Roads/Theme0/Piece9.json");
+  platform::resources::ClearCache();
+  auto problems = CheckContent();
+  ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+  EXPECT_EQ(problems[0].rfind("Game/Roads/Theme0: no piece \"Piece9\"", 0), 0u) << problems[0];
+  for (const char* level : {"Level06.json", "Level07.json", "Level08.json", "Level09.json", "Level10.json"})
+    EXPECT_NE(problems[0].find(level), std::string::npos) << level << " lays Piece9: " << problems[0];
+}
+
+TEST_F(ContentCheckTest, BonusListingOutOfStepIsOneProblem) {
+  UseCopyOfShippedAssets();
+  // An extra piece early in the bonus listing moves every piece after it.
+  Write("Game/Roads/Theme0/Piece0.json", R"({"name": "Piece0", "components": [{"type": "Road"}],
+        "children": [{"name": "Waypoints", "children": [{"name": "W0"}, {"name": "W1", "position": [0, 0, 5]}]}]})");
+  auto problems = CheckContent();
+  ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+  EXPECT_EQ(problems[0].rfind("Game/Roads/Theme0: its pieces are not at the places of the pieces of Game/Roads/Theme1", 0),
+            0u)
+      << problems[0];
+  EXPECT_NE(problems[0].find("\"Piece1\" lands on \"Piece0\""), std::string::npos) << problems[0];
 }
 
 }  // namespace

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/resources/resource_files.h"
+#include "game/gameplay/bots/simulation.h"
+#include "game/gameplay/play_ground.h"
+#include "game/gameplay/register.h"
+#include "game/gameplay/road.h"
+#include "game/model/content_loading.h"
+#include "game/model/level_flow.h"
 #include "game/model/gem_base.h"
 #include "game/model/play_info.h"
 #include "model_fixture.h"
@@ -171,6 +179,77 @@ TEST_F(FactoryTest, ShippedContentHasTheListsTheGameNeeds) {
   EXPECT_NE(Factory::Heros::GetVisual(10)->Sprite(), nullptr);
   // Longer levels later on.
   EXPECT_LT(Factory::Levels::Get(1)->segments.size(), Factory::Levels::Get(10)->segments.size());
+}
+
+// A theme whose pieces are fewer than a level's index: the index wraps round
+// the whole listing, but the start and end pieces are never laid between.
+TEST_F(FactoryTest, AWrappingIndexNeverLaysTheStartOrEndPieceBetween) {
+  for (const char* name : {"Start", "End", "Piece1", "Piece2"}) Piece(std::string("Game/Roads/Theme0/") + name);
+  const auto listing = Factory::Roads::All(0);  // End, Piece1, Piece2, Start
+  ASSERT_EQ(listing.size(), 4u);
+  auto* root = Root();
+  for (int index = 0; index < 12; ++index) {
+    const std::string& entry = listing[index % 4];
+    platform::Object* piece = Factory::Roads::Create(root, 0, index);
+    if (content::IsEndPiece(entry)) {
+      EXPECT_EQ(piece, nullptr) << "index " << index << " lands on " << entry;
+    } else {
+      ASSERT_NE(piece, nullptr) << index;
+      EXPECT_EQ(piece->name(), std::string(content::NameOf(entry))) << index;
+    }
+  }
+  EXPECT_TRUE(log_.Contains("Game/Roads/Theme0: index 4 is \"Game/Roads/Theme0/End\", which is never laid between"));
+}
+
+// Every level of the shipped content, played as the bonus level.
+class ShippedBonusRoadTest : public testing::ModelTest {
+ protected:
+  ShippedBonusRoadTest() {
+    RegisterGameplayComponents();
+    SetupGameplayPhysics();
+  }
+  // The road pieces the playground lays for the level, in road order.
+  std::vector<std::string> LaidRoad(int number, bool bonus) {
+    ResetLevelModel({number, bonus ? 0 : 1, 0, 0, bonus});
+    PlayGround* ground = PlayGround::Instance();
+    ground->Load();
+    std::vector<std::string> names;
+    for (platform::Transform* child : ground->transform().children())
+      if (child->object().GetComponent<Road>()) names.push_back(child->object().name());
+    return names;
+  }
+};
+
+TEST_F(ShippedBonusRoadTest, EveryBonusLevelRunsFromStartToEndAndLaysTheLevelsOwnPieces) {
+  // Level N plays definition N; the first definition is only a fallback.
+  const int levels = int(Factory::Levels::All().size()) - 1;
+  ASSERT_GE(levels, 1);
+  for (int number = 1; number <= levels + 1; ++number) {  // one past the end replays the last
+    const std::vector<std::string> road = LaidRoad(number, true);
+    SCOPED_TRACE("bonus level " + std::to_string(number));
+    ASSERT_GE(road.size(), 3u);
+    EXPECT_EQ(road.front(), "Start");
+    EXPECT_EQ(road.back(), "End");
+    EXPECT_EQ(std::count(road.begin(), road.end(), "Start"), 1);
+    EXPECT_EQ(std::count(road.begin(), road.end(), "End"), 1);
+    EXPECT_EQ(road, LaidRoad(number, false)) << "the bonus road lays the pieces of the level, in its order";
+  }
+}
+
+TEST(ShippedBonusLevels, TheFitBotFinishesEveryOneWithoutAKnockBack) {
+  platform::log::Capture quiet;
+  for (int level = 1; level <= ShippedLevelCount(); ++level) {
+    SimulationOptions options;
+    options.level = level;
+    options.bonus = true;
+    SimulationResult r = SimulateLevel(options);
+    SCOPED_TRACE(ToJsonLine(r));
+    EXPECT_EQ(r.outcome, "finished");
+    EXPECT_GT(r.progress, 0.95f);
+    EXPECT_EQ(r.knockBacks, 0);
+    EXPECT_EQ(r.combos, 0);
+    EXPECT_GT(r.gems, 0);
+  }
 }
 
 }  // namespace

@@ -140,4 +140,24 @@ TEST_F(SceneTest, DeactivatingAParentDisablesItsChildrenAndBroadcastReachesThemA
   EXPECT_TRUE(grandchild->activeSelf());
 }
 
+TEST_F(SceneTest, ABuildScopeLeftByAThrowEndsBuildModeAndTheHeldBackHooksRun) {
+  CallLog log = std::make_shared<std::vector<std::string>>();
+  try {
+    platform::World::BuildScope outer(world());
+    {
+      platform::World::BuildScope inner(world());
+      auto* r = world().CreateObject("built")->AddComponent<Recorder>();
+      r->out = log;
+      r->id = "b";
+    }
+    EXPECT_TRUE(world().building());
+    EXPECT_TRUE(log->empty()) << "Awake waits for the outermost build";
+    throw std::runtime_error("bad prefab");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(world().building());
+  Frames(1);
+  EXPECT_EQ(*log, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "b:Update", "b:LateUpdate"}));
+}
+
 }  // namespace
