@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::cout << brisk::Usage();
+    std::cout << brisk::Help();
     return 0;
   }
   return brisk::RunApp(*options);

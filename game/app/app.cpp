@@ -1,11 +1,14 @@
 #include "game/app/app.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "framework/core/core.h"
 #include "game/app/autoplay.h"
@@ -17,6 +20,7 @@
 #include "platform/app/startup.h"
 #include "platform/app/summary.h"
 #include "platform/log/log.h"
+#include "platform/render/renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
@@ -28,15 +32,47 @@ namespace {
 
 constexpr platform::Logger kLog{"Brisk"};
 
-bool ReadInputScript(const std::string& file, platform::Input& input) {
-  std::ifstream in(file, std::ios::binary);
+// Far beyond any hand-written or recorded script; bigger is a wrong file.
+constexpr std::uintmax_t kMaxInputScriptBytes = 16u << 20;
+
+// The script's bytes, or none with the reason in `error`. Reads through
+// stdio, so pipes work and a read error is a message, not an exception.
+std::optional<std::string> ReadScriptFile(const std::string& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = "it is a folder";
+    return std::nullopt;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!in) {
-    std::cerr << "brisk: cannot read the input script " << file << "\n";
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[1 << 16];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get())) {
+    if (text.size() + n > kMaxInputScriptBytes) {
+      error = "it is larger than " + std::to_string(kMaxInputScriptBytes >> 20) + " MB";
+      return std::nullopt;
+    }
+    text.append(buffer, n);
+  }
+  if (std::ferror(in.get())) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  return text;
+}
+
+bool ReadInputScript(const std::string& file, platform::Input& input) {
+  std::string error;
+  auto text = ReadScriptFile(file, error);
+  if (!text) {
+    std::cerr << "brisk: cannot read the input script " << file << ": " << error << "\n";
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> problems;
-  auto events = ParseInputScript(text, problems);
+  auto events = ParseInputScript(*text, problems);
   for (const auto& p : problems) kLog.Warning("{}: {}", file, p);
   if (events.empty() && !problems.empty()) {
     std::cerr << "brisk: the input script " << file << " has no usable events\n";
@@ -44,6 +80,22 @@ bool ReadInputScript(const std::string& file, platform::Input& input) {
   }
   for (const auto& e : events) input.Push(e);
   return true;
+}
+
+// The configuration assets every run reads first; a folder without them is not content.
+constexpr const char* kRequiredConfigs[] = {"Configs/Config", "Configs/Core", "Configs/Factory",
+                                            "Configs/InfrastructureConfig", "Configs/UiShowHideConfig"};
+
+// The required configuration files missing from the asset folder, as "Configs/Config.json, ...".
+std::string MissingConfigs() {
+  std::string missing;
+  std::error_code ec;
+  for (const char* path : kRequiredConfigs) {
+    const std::string file = std::string(path) + ".json";
+    if (!std::filesystem::is_regular_file(platform::resources::Root() / file, ec))
+      missing += (missing.empty() ? "" : ", ") + file;
+  }
+  return missing;
 }
 
 void AddEngineSummary(platform::Engine& engine) {
@@ -89,6 +141,12 @@ int RunApp(const AppOptions& options) {
     std::cout << "content ok\n";
     return 0;
   }
+  // The content check lists a missing configuration with every other problem; a run cannot go on without it.
+  if (const std::string missing = MissingConfigs(); !missing.empty()) {
+    std::cerr << "brisk: the asset folder " << platform::resources::Root() << " is not the game's content (missing "
+              << missing << ")\n";
+    return 2;
+  }
   if (!options.dataDir.empty()) platform::paths::SetDataDir(options.dataDir);
 
   platform::EngineOptions engineOptions;
@@ -123,9 +181,12 @@ int RunApp(const AppOptions& options) {
 
   // Headless without --frames stops after ten seconds of game time; a window runs until closed.
   const int frames = options.frames >= 0 ? options.frames : (engineOptions.headless ? 600 : -1);
+  // A screenshot keeps only the last frame: drawing the others would only cost time.
+  if (displayOptions.offscreen) display->renderer().SetDrawOnRequest(true);
   auto nextFrame = std::chrono::steady_clock::now();
   for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
     if (!display->PumpEvents(engine)) break;
+    if (i == frames - 1) display->renderer().RequestDraw();
     engine.Frame();
     // In a window, hold the target frame rate even where vsync does not.
     const int fps = engine.time().targetFrameRate();

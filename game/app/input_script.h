@@ -13,7 +13,10 @@
 
 namespace brisk {
 
-// Parses the script; a bad entry is reported in `problems` with its index and skipped.
+// Parses the script into events in frame order (events of one frame keep
+// their order). A malformed event (a member missing or of the wrong kind, a
+// frame that is not a whole number from 1) is reported in `problems` with its
+// index and skipped.
 std::vector<platform::InputEvent> ParseInputScript(const std::string& text, std::vector<std::string>& problems);
 
 }  // namespace brisk

@@ -13,7 +13,28 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
 const char* Usage() {
   return "usage: brisk [--headless] [--frames N] [--data-dir DIR] [--seed S] [--input FILE]\n"
          "             [--autoplay] [--screenshot FILE.png] [--state-out FILE.json]\n"
-         "             [--assets DIR] [--check-content]\n";
+         "             [--assets DIR] [--check-content] [--help]\n";
+}
+
+const std::string& Help() {
+  static const std::string text = std::string(Usage()) +
+      "\n"
+      "  --headless          no window and no sound device; fixed frame step of 1/60 s\n"
+      "  --frames N          stop after N frames, save, exit 0 (headless default: 600)\n"
+      "  --data-dir DIR      private data and cache folders\n"
+      "                      (default: $XDG_DATA_HOME/brisk, $XDG_CACHE_HOME/brisk)\n"
+      "  --seed S            seed of the random source (0 to 4294967295)\n"
+      "  --input FILE        scripted input: pointer and back-key events by frame (a JSON array)\n"
+      "  --autoplay          a bot plays: it taps through menus and shapes the hero for each gate\n"
+      "  --screenshot FILE   render offscreen and write a PNG at the last frame\n"
+      "  --state-out FILE    write a JSON summary at exit (screens, hero, profile, counters)\n"
+      "  --assets DIR        read content from another asset folder\n"
+      "  --check-content     load and validate every asset, list the problems, exit non-zero if any\n"
+      "  --help, -h          show this help and exit\n"
+      "\n"
+      "Exit codes: 0 a normal end; 1 content problems, or a summary or screenshot that\n"
+      "cannot be written; 2 the program cannot run (a bad flag, asset folder or input script).\n";
+  return text;
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -23,6 +23,9 @@ struct AppOptions {
 
 // Parses argv; on a bad flag returns none and sets `error`.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// The one-paragraph synopsis printed with a flag error.
 const char* Usage();
+// The synopsis and what each flag does, for --help.
+const std::string& Help();
 
 }  // namespace brisk

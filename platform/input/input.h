@@ -2,7 +2,9 @@
 // Pointer, touches, the back key and the screen, as the game reads them.
 // Positions are pixels from the bottom-left corner, y growing upward. A
 // device back end (SDL) or an input script feeds events; each frame applies
-// the events queued for it.
+// the events queued for it, in frame order. Positions past the screen's edge
+// are read at the edge; events with positions that are not finite numbers
+// are dropped.
 #include <deque>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct InputEvent {
 
 class Input {
  public:
-  // Queue an event for a frame (0: the next one).
+  // Queue an event for a frame (0: the next one), after those queued for the same frame.
   void Push(const InputEvent& e);
 
   Vec2 pointerPosition() const { return position_; }
@@ -32,7 +34,7 @@ class Input {
   Vec2 scrollDelta() const { return scroll_; }
 
   Vec2 screenSize() const { return screen_; }
-  void SetScreenSize(Vec2 size) { screen_ = size; }
+  void SetScreenSize(Vec2 size);  // ignores sizes that are not finite
   float dpi() const { return dpi_; }
   void SetDpi(float dpi) { dpi_ = dpi; }
 
@@ -40,9 +42,12 @@ class Input {
   void BeginFrame(int frame);
 
  private:
+  Vec2 OnScreen(Vec2 p) const;
+
   std::deque<InputEvent> queue_;
   Vec2 position_{}, delta_{}, scroll_{}, screen_{360, 640};
   float dpi_ = 160;
+  int frame_ = 0;  // the frame last begun
   bool held_ = false, down_ = false, up_ = false, back_ = false;
 };
 

@@ -108,7 +108,6 @@ void GlRenderer::State::DrawSky(const Camera& camera) {
 }
 
 void GlRenderer::State::DrawCamera(Camera& camera) {
-  camera.onPreRender.Raise(camera);
   glDepthMask(GL_TRUE);
   if (camera.clearColor) {
     Color bg = camera.backgroundColor;
@@ -172,12 +171,12 @@ void GlRenderer::State::DrawUi() {
   }
 }
 
-void GlRenderer::OnRender() {
+bool GlRenderer::Draw(const std::vector<Camera*>& cameras) {
   State& s = *s_;
-  if (!s.program.id) return;
+  if (!s.program.id) return false;
   ++s.frame;
   Vec2 size = CurrentEngine().input().screenSize();
-  if (!s.target.Ensure(int(size.x), int(size.y))) return;
+  if (!s.target.Ensure(int(size.x), int(size.y))) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, s.target.framebuffer());
   glViewport(0, 0, s.target.width(), s.target.height());
   glUseProgram(s.program.id);
@@ -186,10 +185,6 @@ void GlRenderer::OnRender() {
   glDisable(GL_CULL_FACE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  std::vector<Camera*> cameras;
-  for (Camera* c : CurrentEngine().world().FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -198,22 +193,25 @@ void GlRenderer::OnRender() {
     try {
       s.DrawCamera(*c);
     } catch (const std::exception& e) {
-      kLog.Exception(e);  // a throwing pre-render hook spoils one view, not the frame
+      kLog.Exception(e);  // a view that cannot be collected spoils itself, not the frame
     }
   }
   s.DrawUi();
   glBindVertexArray(0);
-  ++framesDrawn_;
   if (s.frame % 60 == 0) {
     s.meshes.Sweep(s.frame);
     s.textures.Sweep(s.frame);
   }
   if (s.present) s.present(s.target.framebuffer(), s.target.width(), s.target.height());
+  // Nothing swaps an offscreen frame, and unflushed the driver keeps every frame's work queued.
+  else glFlush();
+  return true;
 }
 
 TexturePtr GlRenderer::CaptureFrame() {
   State& s = *s_;
-  if (!framesDrawn_ || !s.target.framebuffer()) return nullptr;
+  DrawSkippedFrame();
+  if (!framesDrawn() || !s.target.framebuffer()) return nullptr;
   int w = s.target.width(), h = s.target.height();
   auto image = std::make_shared<Texture>();
   image->width = w;

@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL renderer: draws each camera's view and the UI into its own frame
 // target at the screen's size, then hands the frame to `present` (the window
-// blits and swaps; offscreen runs keep it for capture). Make it with a GL 3.3
-// core or GLES 3.0 context current, and destroy it with that context current.
+// blits and swaps; with no `present`, offscreen, the frame is flushed and kept
+// for capture). Make it with a GL 3.3 core or GLES 3.0 context current, and
+// destroy it with that context current.
 #include <functional>
 #include <memory>
 
@@ -21,7 +22,9 @@ class GlRenderer : public Renderer {
 
   bool drawing() const override { return true; }
   TexturePtr CaptureFrame() override;
-  void OnRender() override;
+
+ protected:
+  bool Draw(const std::vector<Camera*>& cameras) override;
 
  private:
   GlRenderer();

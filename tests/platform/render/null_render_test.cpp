@@ -1,4 +1,5 @@
 // The headless display: nothing drawn, the same scene kept going.
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
@@ -36,6 +37,19 @@ TEST_F(RenderNull, ParticlesSimulateAndNoScreenshotIsClaimed) {
   EXPECT_TRUE(p->particles().empty());
   EXPECT_FALSE(display_->SaveScreenshot(dataDir() / "shot.png"));
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "shot.png"));
+}
+
+TEST_F(RenderNull, CamerasPreRenderHooksRunEveryFrameAsWhenDrawn) {
+  // A hook may adjust its camera (a projection fitted to the screen): headless runs must see that too.
+  auto* camera = world().CreateObject("Camera")->AddComponent<Camera>();
+  auto* off = world().CreateObject("Off")->AddComponent<Camera>();
+  off->SetEnabled(false);
+  int raised = 0, raisedOff = 0;
+  camera->onPreRender.Subscribe([&](Camera&) { ++raised; });
+  off->onPreRender.Subscribe([&](Camera&) { ++raisedOff; });
+  Frames(5);
+  EXPECT_EQ(raised, 5);
+  EXPECT_EQ(raisedOff, 0);
 }
 
 class RenderParticles : public testing_support::EngineTest {

@@ -73,6 +73,28 @@ TEST_F(WindowEvents, DraggingUpGivesAPositiveChangeAndOtherButtonsAreIgnored) {
   EXPECT_TRUE(engine().input().pointerHeld());
 }
 
+TEST_F(WindowEvents, AMouseDraggedPastTheWindowStopsAtItsEdge) {
+  // SDL keeps reporting a held mouse outside the window, in points that may lie far off it.
+  const struct { const char* name; int x, y; Vec2 expected; } cases[] = {
+      {"left", -40, 100, {0, 540}},      {"right", 5000, 100, {360, 540}},
+      {"above", 100, -300, {100, 640}},  {"below", 100, 2000000000, {100, 0}},
+      {"corner", -2000000000, -2000000000, {0, 640}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Feed(Mouse(SDL_MOUSEBUTTONDOWN, 180, 320));
+    Frames(1);
+    Feed(Mouse(SDL_MOUSEMOTION, c.x, c.y));
+    Frames(1);
+    EXPECT_EQ(engine().input().pointerPosition().x, c.expected.x);
+    EXPECT_EQ(engine().input().pointerPosition().y, c.expected.y);
+    Feed(Mouse(SDL_MOUSEBUTTONUP, c.x, c.y));
+    Frames(1);
+    EXPECT_EQ(engine().input().pointerPosition().x, c.expected.x);
+    EXPECT_EQ(engine().input().pointerPosition().y, c.expected.y);
+  }
+}
+
 TEST_F(WindowEvents, EscapeBackspaceAndTheBackKeyAreBack) {
   const struct { SDL_Keycode key; bool repeat; bool back; } cases[] = {
       {SDLK_ESCAPE, false, true}, {SDLK_BACKSPACE, false, true}, {SDLK_AC_BACK, false, true},
