@@ -32,6 +32,7 @@ struct TextCase {
   std::string key, salt;
   const char* says;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class CoreTextsTest : public ::testing::TestWithParam<TextCase> {
  protected:
@@ -85,6 +86,7 @@ struct Malformed {
   const char* name;
   std::string afterKeyText;  // what follows the key text in the file
 };
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
 
 class CoreMalformedAssetTest : public CoreAssetTest, public ::testing::WithParamInterface<Malformed> {};
 
