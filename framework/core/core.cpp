@@ -99,7 +99,7 @@ const std::string& Core::GameName() {
 }
 
 void Core::Initialize(std::string_view uniqueDeviceId, std::string_view assetProblem) {
-  const std::string salt = securityOptions.salt;
+  std::string salt = securityOptions.salt;
   baseDeviceId = std::string(uniqueDeviceId);
   deviceId = ComputeMD5(baseDeviceId, salt);
   hashsalt = ComputeMD5(salt, salt);
@@ -116,6 +116,7 @@ void Core::Initialize(std::string_view uniqueDeviceId, std::string_view assetPro
     // A key made of public or empty texts would only pretend to scramble.
     kLog.Error("No crypto key is derived: {}; the object store keeps nothing this run", problem);
   }
+  platform::Wipe(salt);
   platform::Wipe(securityOptions.cryptokey);
   platform::Wipe(securityOptions.salt);
 }
