@@ -8,12 +8,17 @@
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/storage/files.h"
 #include "platform/storage/md5.h"
+#include "platform/storage/wipe.h"
 
 namespace tessaro {
 namespace {
 
 constexpr platform::Logger kLog{"Core"};
+constexpr const char* kAssetPath = "Configs/Core";
+// The asset holds two short texts and a flag.
+constexpr std::size_t kMaxAssetBytes = 64 * 1024;
 
 // The loaded asset and the game name, fresh for each engine.
 struct Loaded {
@@ -31,37 +36,89 @@ std::vector<std::uint8_t> Shift(std::span<const std::uint8_t> data, int sign) {
   return out;
 }
 
+void WipeStrings(platform::Json& j) {
+  if (j.is_string()) platform::Wipe(j.get_ref<std::string&>());
+  else if (j.is_structured())
+    for (auto& item : j) WipeStrings(item);
+}
+
+// Reads the asset straight from its file rather than through the resource
+// cache, which would keep the security texts for the run; returns what went
+// wrong, or nothing. Errors never quote the file: it holds the secrets.
+std::string LoadAsset(Core& core) {
+  auto file = platform::resources::Locate(kAssetPath, {".json"});
+  if (!file) return std::string(kAssetPath) + " is missing";
+  std::string error;
+  auto text = platform::files::ReadLimited(*file, kMaxAssetBytes, &error);
+  if (!text) return "Can't read file: " + file->string() + ": " + error;
+  std::string problem;
+  platform::Json j;
+  try {
+    j = platform::Json::parse(*text, nullptr, true, true);
+    j.get_to(core);
+  } catch (const platform::Json::parse_error& e) {
+    problem = file->string() + ": not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+  } catch (const std::exception&) {
+    problem = file->string() + ": not a Core asset";
+  }
+  WipeStrings(j);
+  platform::Wipe(*text);
+  return problem;
+}
+
+// Why the texts can't make a key, or nothing.
+std::string TextProblem(const Core::SecurityOptions& options) {
+  const Core::SecurityOptions placeholder;
+  const auto check = [](const std::string& text, const std::string& placeholderText, const char* name) {
+    if (text.empty()) return std::string("the ") + name + " text is empty";
+    if (text == placeholderText) return std::string("the ") + name + " text is still the placeholder";
+    return std::string();
+  };
+  std::string problem = check(options.cryptokey, placeholder.cryptokey, "crypto key");
+  if (problem.empty()) problem = check(options.salt, placeholder.salt, "salt");
+  return problem;
+}
+
 }  // namespace
 
 Core& Core::Instance() {
   auto& core = State().core;
   if (!core) {
     core = std::make_unique<Core>();
-    if (const auto* j = platform::resources::LoadJson("Configs/Core")) {
-      j->get_to(*core);
-    } else {
-      kLog.Error("Configs/Core is missing; the placeholder security texts are used");
-    }
-    core->Initialize(platform::device::UniqueId());
-    State().name = GameNameFrom(platform::device::ApplicationId(), platform::device::ProductName());
+    const std::string problem = LoadAsset(*core);
+    core->Initialize(platform::device::UniqueId(), problem);
   }
   return *core;
 }
 
-const std::string& Core::GameName() { return State().name; }
+const std::string& Core::GameName() {
+  // Needs nothing from the asset, so it is right before (and without) Instance().
+  auto& name = State().name;
+  name = GameNameFrom(platform::device::ApplicationId(), platform::device::ProductName());
+  return name;
+}
 
-void Core::Initialize(std::string_view uniqueDeviceId) {
-  const std::string salt = securityOptions.salt;
+void Core::Initialize(std::string_view uniqueDeviceId, std::string_view assetProblem) {
+  std::string salt = securityOptions.salt;
   baseDeviceId = std::string(uniqueDeviceId);
   deviceId = ComputeMD5(baseDeviceId, salt);
   hashsalt = ComputeMD5(salt, salt);
-  std::string key = securityOptions.cryptokey;
-  for (char& c : key)
-    if (static_cast<unsigned char>(c) > 127) c = '?';
-  cryptoKey.assign(key.begin(), key.end());
-  cryptoKey.insert(cryptoKey.end(), hashsalt.begin(), hashsalt.end());
-  securityOptions.cryptokey.clear();
-  securityOptions.salt.clear();
+  cryptoKey.clear();
+  const std::string problem = assetProblem.empty() ? TextProblem(securityOptions) : std::string(assetProblem);
+  if (problem.empty()) {
+    std::string key = securityOptions.cryptokey;
+    for (char& c : key)
+      if (static_cast<unsigned char>(c) > 127) c = '?';
+    cryptoKey.assign(key.begin(), key.end());
+    cryptoKey.insert(cryptoKey.end(), hashsalt.begin(), hashsalt.end());
+    platform::Wipe(key);
+  } else {
+    // A key made of public or empty texts would only pretend to scramble.
+    kLog.Error("No crypto key is derived: {}; the object store keeps nothing this run", problem);
+  }
+  platform::Wipe(salt);
+  platform::Wipe(securityOptions.cryptokey);
+  platform::Wipe(securityOptions.salt);
 }
 
 std::string Core::ComputeMD5(std::string_view text, std::string_view salt) {

@@ -35,21 +35,25 @@ class Core {
   static const std::string& BaseDeviceId() { return Instance().baseDeviceId; }
   static const std::string& DeviceId() { return Instance().deviceId; }
   static const std::string& Salt() { return Instance().hashsalt; }
+  // Empty when the security texts were not set (see Initialize).
   static const std::vector<std::uint8_t>& CryptoKey() { return Instance().cryptoKey; }
-  // Set by the initialisation; empty until Instance() was read once.
+  // From the application id, else the product name; needs no Instance().
   static const std::string& GameName();
 
   // Upper-case hexadecimal MD5 of `text` followed by `salt`, as ASCII
   // (each character above 127 counts as "?").
   static std::string ComputeMD5(std::string_view text, std::string_view salt);
   // The storage scramble: byte i moves by key byte (i mod n), and back.
+  // Without a key the bytes come back unchanged; the object store then refuses to work.
   static std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> data);
   static std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> data);
 
   // The game name from a dotted application id, else the product name.
   static std::string GameNameFrom(std::string_view applicationId, std::string_view productName);
   // Derives the ids and the key from the security texts, then forgets the texts.
-  void Initialize(std::string_view uniqueDeviceId);
+  // Empty or placeholder texts, or an `assetProblem` from loading them, are
+  // logged as an error and leave the key empty.
+  void Initialize(std::string_view uniqueDeviceId, std::string_view assetProblem = {});
 };
 
 }  // namespace tessaro

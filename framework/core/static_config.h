@@ -55,9 +55,10 @@ class StaticConfig : public StaticConfigBase {
  protected:
   // The store key: the asset name followed by its version ("Config1").
   std::string DataKey() const { return std::string(FileName::kAssetName) + std::to_string(version); }
-  // The stored data part of the asset, in the typed object store under DataKey().
+  // The stored data part of the asset, in the typed object store under DataKey();
+  // false when it could not be written.
   template <class D>
-  void SaveData(const D& data) const { PlayerPrefsEx::SetObject(DataKey(), data); }
+  bool SaveData(const D& data) const { return PlayerPrefsEx::SetObject(DataKey(), data); }
   template <class D>
   D LoadData(D defaultObj) const { return PlayerPrefsEx::GetObject(DataKey(), std::move(defaultObj)); }
 

@@ -10,6 +10,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/preferences.h"
+#include "platform/storage/save_status.h"
 
 namespace tessaro {
 namespace fs = std::filesystem;
@@ -19,6 +20,13 @@ using platform::Json;
 namespace {
 
 constexpr platform::Logger kLog{"PlayerPrefsEx"};
+// The largest record file read back; the profile is a few kilobytes.
+constexpr std::size_t kMaxObjectFileBytes = 16 * 1024 * 1024;
+
+// Without a key (Core's security texts not set) the store neither writes nor
+// reads: a file written unscrambled would replace a good one, and files
+// written with the real key are kept untouched for a build that has it.
+bool HaveKey() { return !Core::CryptoKey().empty(); }
 
 std::string Scramble(std::string_view text) {
   auto bytes = Core::Encrypt({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -78,20 +86,28 @@ fs::path PlayerPrefsEx::ObjectPath(std::string_view key) {
   return platform::paths::DataDir() / (EncryptName(key) + ".tessaro");
 }
 
-void PlayerPrefsEx::WriteJson(std::string_view key, const Json& json) {
-  std::string error;
+bool PlayerPrefsEx::WriteJson(std::string_view key, const Json& json) {
+  const fs::path file = ObjectPath(key);
+  std::string error = "no crypto key: the security texts of Configs/Core are not set";
   try {
     // Text the record got from outside may hold broken UTF-8; store it
     // repaired rather than failing the whole save.
-    const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (platform::files::WriteKeepingBackup(ObjectPath(key), Scramble(text), &error)) return;
+    if (HaveKey()) {
+      const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+      if (platform::files::WriteKeepingBackup(file, Scramble(text), &error)) {
+        platform::saves::ReportSuccess(kLog, file);
+        return true;
+      }
+    }
   } catch (const std::exception& e) {
     error = e.what();
   }
-  kLog.Error("Can't save the file: {}", error);
+  platform::saves::ReportFailure(kLog, file, error);
+  return false;
 }
 
 bool PlayerPrefsEx::ReadJson(std::string_view key, const Accept& accept) {
+  if (!HaveKey()) return false;
   auto read = platform::files::ReadChecked(ObjectPath(key), [&](const std::string& bytes, std::string& reason) {
     // An empty file is never written by the store: it is a torn write.
     if (bytes.empty()) {
@@ -110,7 +126,7 @@ bool PlayerPrefsEx::ReadJson(std::string_view key, const Accept& accept) {
       reason = e.what();
       return false;
     }
-  });
+  }, kMaxObjectFileBytes);
   for (const auto& problem : read.problems) kLog.Error("Can't read file: {}", problem);
   return read.bytes.has_value();
 }

@@ -8,9 +8,13 @@
 //   auto s = PlayerPrefsEx::GetObject("Settings.Data", Settings{});
 //   PlayerPrefsEx::SetObject("Tessaro.Timer", std::type_identity<Timers>{}, timers);  // the record's own JSON
 //
-// Writes are atomic and keep the previous version as a backup; a file that
-// does not unscramble to what was stored is logged ("Can't read file: ..."),
-// moved aside, and the backup or the default is returned. Main thread only.
+// Writes are atomic and keep the previous version as a backup, and say whether
+// they succeeded (a failure is reported once per run, see save_status.h); a
+// file that does not unscramble to what was stored, or is over 16 MB, is
+// logged ("Can't read file: ..."), moved aside, and the backup or the default
+// is returned. Without a crypto key (Core's security texts not set) nothing is
+// written and every read gives the default, leaving existing files untouched.
+// Main thread only.
 //
 // The small settings (volumes, counters, flags) go to the platform's
 // key/value preferences through the typed helpers below.
@@ -60,12 +64,12 @@ class PlayerPrefsEx {
   static std::string EncryptName(std::string_view value);
   static std::filesystem::path ObjectPath(std::string_view key);
 
-  // Typed: the file is {"obj": value}.
+  // Typed: the file is {"obj": value}. False when the file was not written.
   template <class T>
-  static void SetObject(std::string_view key, const T& value) {
+  static bool SetObject(std::string_view key, const T& value) {
     platform::Json wrapper = platform::Json::object();
     wrapper["obj"] = value;
-    WriteJson(key, wrapper);
+    return WriteJson(key, wrapper);
   }
   template <class T>
   static T GetObject(std::string_view key, T defaultValue) {
@@ -81,8 +85,8 @@ class PlayerPrefsEx {
   // Untyped: the file is the value's own JSON; reading fills a fresh T from
   // the members present.
   template <class T>
-  static void SetObject(std::string_view key, std::type_identity<T>, const T& value) {
-    WriteJson(key, platform::Json(value));
+  static bool SetObject(std::string_view key, std::type_identity<T>, const T& value) {
+    return WriteJson(key, platform::Json(value));
   }
   template <class T>
   static T GetObject(std::string_view key, std::type_identity<T>, T defaultValue) {
@@ -98,7 +102,7 @@ class PlayerPrefsEx {
  private:
   // `accept` throws to reject the content (the file is then treated as bad).
   using Accept = std::function<void(const platform::Json&)>;
-  static void WriteJson(std::string_view key, const platform::Json& json);
+  static bool WriteJson(std::string_view key, const platform::Json& json);
   static bool ReadJson(std::string_view key, const Accept& accept);
   static bool SameKind(const platform::Json& stored, const platform::Json& expected);
 

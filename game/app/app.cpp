@@ -25,6 +25,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/preferences.h"
+#include "platform/storage/save_status.h"
 #include "platform/window/display.h"
 
 namespace brisk {
@@ -206,6 +207,11 @@ int RunApp(const AppOptions& options) {
   }
   display.reset();
   if (!options.stateOut.empty() && !WriteStateOut(options.stateOut)) code = 1;
+  // A headless run (tests, simulation) whose progress could not be saved fails.
+  if (engineOptions.headless && platform::saves::SavesFailed()) {
+    std::cerr << "brisk: " << platform::saves::FailedSaves() << " save(s) failed (see the log)\n";
+    code = 1;
+  }
   return code;
 }
 

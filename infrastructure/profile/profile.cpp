@@ -225,10 +225,11 @@ void Profile::SetSerializer(std::shared_ptr<ISerializer> serializer) {
 
 std::shared_ptr<Profile::ISerializer> Profile::Serializer() { return S().serializer; }
 
-void Profile::Save() {
+bool Profile::Save() {
   kLog.Info("Saving player profile...");
   const DataType& type = GetDataType();
-  type.store(kStoreKey, Data());
+  // The store has already told the player, once, why saving fails.
+  const bool stored = type.store(kStoreKey, Data());
   if (auto serializer = Serializer()) {
     try {
       serializer->Save(type.toJson(Data()).dump(), [](bool success) {
@@ -238,7 +239,12 @@ void Profile::Save() {
       kLog.Exception(e);
     }
   }
+  if (!stored) {
+    kLog.Info("Player profile not saved");
+    return false;
+  }
   kLog.Info("Saved player profile");
+  return true;
 }
 
 void Profile::SignInToSerializer(std::function<void(bool)> callback) {

@@ -90,7 +90,8 @@ class Profile {
     std::function<platform::Json(const Database&)> toJson;
     // A record read from JSON text, or none when the text is not a record.
     std::function<std::unique_ptr<Database>(const std::string& text)> parse;
-    std::function<void(std::string_view key, const Database&)> store;
+    // False when the record could not be written.
+    std::function<bool(std::string_view key, const Database&)> store;
     std::function<std::unique_ptr<Database>(std::string_view key, const Database& current)> load;
   };
 
@@ -177,7 +178,9 @@ class Profile {
   static std::shared_ptr<ISerializer> Serializer();
   static void SignInToSerializer(std::function<void(bool)> callback);
   static void LoadFromSerializer(std::function<void(bool)> callback);
-  static void Save();
+  // Local and cloud save; false when the local file could not be written
+  // (then "Saved player profile" is not logged).
+  static bool Save();
   // Local record, then the cloud's within the time limit (start-up only).
   static platform::Task<> Load();
   // Quits, wipes every preference and stored file, starts a fresh record and saves it.
@@ -211,7 +214,7 @@ class Profile {
       return record;
     };
     t.store = [](std::string_view key, const Database& d) {
-      tessaro::PlayerPrefsEx::SetObject(key, std::type_identity<T>{}, static_cast<const T&>(d));
+      return tessaro::PlayerPrefsEx::SetObject(key, std::type_identity<T>{}, static_cast<const T&>(d));
     };
     t.load = [](std::string_view key, const Database& current) -> std::unique_ptr<Database> {
       return std::make_unique<T>(

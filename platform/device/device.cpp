@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -9,11 +10,32 @@
 #include "platform/storage/files.h"
 #include "platform/storage/md5.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/save_status.h"
 
 namespace platform::device {
 namespace {
 
+const Logger kLog{"Device"};
+// An id is a few dozen characters; anything much larger is not one.
+constexpr std::size_t kMaxIdFileBytes = 4 * 1024;
+
 std::string appId = "games.studio.brisk", product = "Brisk", version = "1.0.0";
+std::filesystem::path machineIdFile = "/etc/machine-id";
+
+// The first whitespace-separated word of a small id file, or empty.
+std::string ReadIdFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return {};
+  std::string error;
+  auto text = files::ReadLimited(file, kMaxIdFileBytes, &error);
+  if (!text) {
+    kLog.Error("Can't read file: {}: {}", file.string(), error);
+    return {};
+  }
+  const auto begin = text->find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return {};
+  return text->substr(begin, text->find_first_of(" \t\r\n", begin) - begin);
+}
 
 class DesktopVibrator : public Vibrator {
  public:
@@ -33,16 +55,18 @@ std::unique_ptr<Vibrator>& Motor() {
 }  // namespace
 
 std::string UniqueId() {
-  std::ifstream machine("/etc/machine-id");
-  std::string id;
-  if (machine >> id && id.size() >= 16) return Md5Hex(id + appId).substr(0, 16);
+  if (std::string id = ReadIdFile(machineIdFile); id.size() >= 16) return Md5Hex(id + appId).substr(0, 16);
   auto file = paths::DataDir() / "device.id";
-  if (auto stored = files::Read(file); stored && !stored->empty()) return *stored;
+  if (std::string stored = ReadIdFile(file); !stored.empty()) return stored;
   std::random_device rd;
   std::string fresh = Md5Hex(std::to_string(rd()) + std::to_string(rd())).substr(0, 16);
-  files::WriteAtomic(file, fresh);
+  std::string error;
+  if (files::WriteAtomic(file, fresh, &error)) saves::ReportSuccess(kLog, file);
+  else saves::ReportFailure(kLog, file, error);
   return fresh;
 }
+
+void SetMachineIdFile(std::filesystem::path file) { machineIdFile = std::move(file); }
 
 std::string ApplicationId() { return appId; }
 std::string ProductName() { return product; }

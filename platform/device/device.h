@@ -1,13 +1,17 @@
 #pragma once
 // What the application knows of the device and of itself.
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace platform::device {
 
 // A stable identifier of this installation: the machine id when there is
-// one, else an id created once and kept in the data folder.
+// one, else an id created once and kept in the data folder ("device.id").
+// An id file over 4 KB is refused ("Can't read file: ...") and not used.
 std::string UniqueId();
+// Where the machine id is read ("/etc/machine-id"); tests point it elsewhere.
+void SetMachineIdFile(std::filesystem::path file);
 // Dotted package identifier, product name and version of the application.
 std::string ApplicationId();
 std::string ProductName();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::string TooLarge(std::string_view size, std::size_t maxBytes) {
+  return "too large: " + std::string(size) + " bytes, the limit for this file is " + std::to_string(maxBytes);
+}
+
+std::string FolderOf(const fs::path& path) {
+  return path.parent_path().empty() ? std::string(".") : path.parent_path().string();
+}
 
 bool SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -79,11 +88,51 @@ std::optional<std::string> Read(const fs::path& path, std::string* error) {
   return ss.str();
 }
 
+std::optional<std::string> ReadLimited(const fs::path& path, std::size_t maxBytes, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    if (error) *error = fs::exists(path, ec) ? "not a regular file" : "no such file";
+    return std::nullopt;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = Errno("can't open");
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size >= 0 && std::uintmax_t(st.st_size) > maxBytes) {
+    ::close(fd);
+    if (error) *error = TooLarge(std::to_string(st.st_size), maxBytes);
+    return std::nullopt;
+  }
+  // The size may change under us: never hold more than the limit plus one chunk.
+  std::string out;
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = Errno("read failed");
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(chunk, std::size_t(n));
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      if (error) *error = TooLarge("more than " + std::to_string(maxBytes), maxBytes);
+      return std::nullopt;
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
 bool WriteAtomic(const fs::path& path, const std::string& bytes, std::string* error) {
   std::string tmp = TempName(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (error) *error = Errno("can't create " + tmp);
+    if (error) *error = Errno("can't create a file in " + FolderOf(path));
     return false;
   }
   const char* p = bytes.data();
@@ -106,7 +155,7 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, std::string* er
     return false;
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = Errno("can't replace " + path.string());
+    if (error) *error = Errno("can't replace the file");
     ::unlink(tmp.c_str());
     return false;
   }
@@ -148,14 +197,14 @@ bool WriteKeepingBackup(const fs::path& path, const std::string& bytes, std::str
   return WriteAtomic(path, bytes, error);
 }
 
-CheckedRead ReadChecked(const fs::path& path, const Check& check) {
+CheckedRead ReadChecked(const fs::path& path, const Check& check, std::size_t maxBytes) {
   CheckedRead result;
   std::error_code ec;
   for (int attempt = 0; attempt < 2; ++attempt) {
     fs::path p = attempt == 0 ? path : BackupOf(path);
     if (!fs::exists(fs::symlink_status(p, ec))) continue;
     std::string reason;
-    auto bytes = Read(p, &reason);
+    auto bytes = ReadLimited(p, maxBytes, &reason);
     if (bytes && check(*bytes, reason)) {
       result.bytes = std::move(bytes);
       result.fromBackup = attempt == 1;

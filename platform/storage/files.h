@@ -7,14 +7,25 @@
 // previous version as "<name>.bak". ReadChecked reads a file through a check;
 // a file that fails it is reported, moved aside ("<name>.bad") and the backup
 // is tried.
+//
+// Files that come from outside the program's control (saved data, settings)
+// are read with a size limit for their kind: ReadLimited refuses a larger
+// file with a reason instead of reading it all into memory.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::files {
 
+// The whole file, however large: for files the program itself ships.
 std::optional<std::string> Read(const std::filesystem::path& path, std::string* error = nullptr);
+// The whole file if it holds at most `maxBytes` bytes; otherwise none, with
+// `error` saying how large it is and what the limit is.
+std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::size_t maxBytes,
+                                       std::string* error = nullptr);
 bool WriteAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 bool WriteKeepingBackup(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 std::filesystem::path BackupOf(const std::filesystem::path& path);
@@ -30,6 +41,7 @@ struct CheckedRead {
   bool fromBackup = false;
   std::vector<std::string> problems;  // one per bad file, "path: reason"
 };
-CheckedRead ReadChecked(const std::filesystem::path& path, const Check& check);
+// Files over `maxBytes` count as bad ones (reported, moved aside, backup tried).
+CheckedRead ReadChecked(const std::filesystem::path& path, const Check& check, std::size_t maxBytes);
 
 }  // namespace platform::files

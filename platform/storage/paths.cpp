@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/log/log.h"
-
 namespace platform::paths {
 namespace fs = std::filesystem;
 namespace {
@@ -18,10 +16,11 @@ fs::path XdgOr(const char* var, const char* fallback) {
   return fs::path(home && *home ? home : "/tmp") / fallback / "brisk";
 }
 
+// Quiet on failure: every lookup would repeat the line. A folder that can't be
+// made shows up as a failed save, which its writer reports once.
 const fs::path& Ensure(fs::path& p) {
   std::error_code ec;
   fs::create_directories(p, ec);
-  if (ec) log::Error("[Storage] Can't create folder " + p.string() + ": " + ec.message());
   return p;
 }
 

@@ -4,15 +4,18 @@
 #include "platform/records/json.h"
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/save_status.h"
 
 namespace platform::prefs {
 namespace {
 
 const Logger kLog{"Prefs"};
+constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
 struct Store {
   bool loaded = false;
-  bool dirty = false;
+  bool dirty = false;       // changes not written yet
+  bool writeFailed = false;  // the last write of these changes failed
   Json values = Json::object();  // each value: number (int or float) or string
 };
 
@@ -24,12 +27,16 @@ Store& S() {
       Json j = Json::parse(b, nullptr, false);
       if (j.is_discarded() || !j.is_object()) { why = "not a JSON object"; return false; }
       return true;
-    });
+    }, kMaxFileBytes);
     for (auto& p : read.problems) kLog.Error("Can't read file: {}", p);
     s.values = read.bytes ? Json::parse(*read.bytes) : Json::object();
   }
   return s;
 }
+
+// Strings set from outside may hold broken UTF-8: store them repaired rather
+// than failing (throwing out of the frame) on every save.
+std::string Text(const Json& values) { return values.dump(1, ' ', false, Json::error_handler_t::replace); }
 
 const Json* Find(std::string_view key) {
   auto& v = S().values;
@@ -43,6 +50,7 @@ void Set(std::string_view key, Json value) {
   if (slot == value) return;
   slot = std::move(value);
   s.dirty = true;
+  s.writeFailed = false;
 }
 
 }  // namespace
@@ -69,29 +77,46 @@ void SetString(std::string_view key, std::string_view value) { Set(key, std::str
 
 void DeleteKey(std::string_view key) {
   auto& s = S();
-  if (s.values.erase(std::string(key))) s.dirty = true;
+  if (s.values.erase(std::string(key))) {
+    s.dirty = true;
+    s.writeFailed = false;
+  }
 }
 
 void DeleteAll() {
   auto& s = S();
   s.values = Json::object();
   s.dirty = true;
+  s.writeFailed = false;
 }
 
-bool dirty() { return S().dirty; }
-
-void Save() {
+// A write that failed is not retried every frame: the next change (or Save()) tries again.
+bool dirty() {
   auto& s = S();
-  if (!s.dirty) return;
+  return s.dirty && !s.writeFailed;
+}
+
+bool Save() {
+  auto& s = S();
+  if (!s.dirty) return true;
+  const auto file = paths::DataDir() / "prefs.json";
   std::string error;
-  if (files::WriteKeepingBackup(paths::DataDir() / "prefs.json", s.values.dump(1), &error)) s.dirty = false;
-  else kLog.Error("Can't save the file: {}", error);
+  if (!files::WriteKeepingBackup(file, Text(s.values), &error)) {
+    s.writeFailed = true;
+    saves::ReportFailure(kLog, file, error);
+    return false;
+  }
+  s.dirty = false;
+  s.writeFailed = false;
+  saves::ReportSuccess(kLog, file);
+  return true;
 }
 
 void Reload() {
   auto& s = S();
   s.loaded = false;
   s.dirty = false;
+  s.writeFailed = false;
   s.values = Json::object();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The key/value preferences store: integers, floats and strings by key, in
 // one file of the data folder ("prefs.json"). Changes are written at the end
-// of the frame they happen in (and by Save()), atomically with a backup.
+// of the frame they happen in (and by Save()), atomically with a backup. After
+// a failed write the end-of-frame save waits for the next change; Save() always
+// tries again. A file over 4 MB is refused as a bad one (the backup is tried).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +19,9 @@ void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);
 void DeleteKey(std::string_view key);
 void DeleteAll();
-// Writes pending changes now.
-void Save();
+// Writes pending changes now; false when they could not be written.
+bool Save();
+// True when changes wait for the end-of-frame save.
 bool dirty();
 // Forgets what is in memory; the next read loads the file again.
 void Reload();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "framework/core/core.h"
 #include "framework/resources/resource_files.h"
 #include "game/model/factory.h"
 #include "game/model/profile.h"
@@ -34,6 +35,8 @@ class ModelTest : public testing_support::EngineTest {
   // Points the resources at a fresh, empty content folder without the
   // build's resource index, so listings come from the folder itself.
   void UseOwnContent() {
+    // The shipped security texts, read before the switch, keep the object store working.
+    tessaro::Core::Instance();
     platform::resources::SetRoot(content_.path());
     platform::resources::SetGeneratedRoot(content_.path() / "no-index");
     tessaro::ResourceFiles::Reset();

@@ -36,7 +36,7 @@ TEST(Files, WritesKeepThePreviousGoodVersionAndABadFileFallsBackToIt) {
     reason = "not JSON";
     return false;
   };
-  auto read = platform::files::ReadChecked(file, isJson);
+  auto read = platform::files::ReadChecked(file, isJson, 1024);
   ASSERT_TRUE(read.bytes);
   EXPECT_EQ(*read.bytes, "{\"v\":1}");
   EXPECT_TRUE(read.fromBackup);
