@@ -1,6 +1,8 @@
 // The profanity filter: the yes/no check with 500 words beside one PCRE2
-// pattern per word scanned in turn, and masking a string table beside a
-// plain std::string::find over the same words.
+// pattern per word scanned in turn, masking a string table beside a plain
+// std::string::find over the same words, and the check of a long text made to
+// backtrack (a word with punctuation against runs of that punctuation) beside
+// a plain text of the same length.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -107,6 +109,46 @@ void BM_StringFindStringTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(table.size()));
 }
 BENCHMARK(BM_StringFindStringTable);
+
+// "a" and a run of 300 pluses, over and over: every "a" starts a match of
+// "a+b" that can split its run between the pluses in many ways.
+std::string BacktrackingText(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "a" + std::string(300, '+');
+  return text + "!xb";
+}
+
+std::string PlainText(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += kCleanText + " ";
+  return text;
+}
+
+void BM_HasBadWordBacktracking(benchmark::State& state) {
+  BadWordsFinder::Initialize({"a+b"});
+  std::string text = BacktrackingText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(BadWordsFinder::HasBadWord(text));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HasBadWordBacktracking)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_HasBadWordPlainLong(benchmark::State& state) {
+  std::vector<std::string> words = Words();
+  words.push_back("a+b");
+  BadWordsFinder::Initialize(words);
+  std::string text = PlainText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(BadWordsFinder::HasBadWord(text));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HasBadWordPlainLong)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_CensoreBacktracking(benchmark::State& state) {
+  BadWordsFinder::Initialize({"a+b"});
+  std::string text = BacktrackingText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(BadWordsFinder::Censore(text, "***"));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CensoreBacktracking)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Persian shaping: linear growth on one long token, and a mixed line, each
+// Persian shaping: linear growth on one long token (plain, with a combining
+// mark on every other letter, and of marks alone), and a mixed line, each
 // beside GNU FriBidi's log2vis (bidi and Arabic shaping) on the same text.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,14 @@ std::u16string LongToken(std::size_t letters) {
   return token;
 }
 
+// Letters with a shadda or tanween on every other one, or `marks` only.
+std::u16string MarkedToken(std::size_t length, bool marksOnly) {
+  std::u16string token = LongToken(length);
+  for (std::size_t i = 1; i < token.size(); i += 2) token[i] = i % 4 == 1 ? u'\u0651' : u'\u064B';
+  if (marksOnly) token.assign(length, u'\u064B');
+  return token;
+}
+
 const std::u16string kMixedLine =
     u"\u0633\u0644\u0627\u0645 \u062F\u0648\u0633\u062A \u0645\u0646\u060C \u0627\u0645\u0631\u0648\u0632 "
     u"level 12 (\u0633\u062E\u062A) \u0631\u0627 \u0628\u0627 3 \u0633\u062A\u0627\u0631\u0647 "
@@ -41,6 +50,16 @@ void BM_ShapeLongToken(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ShapeLongToken)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+void BM_ShapeMarkedToken(benchmark::State& state) {
+  std::u16string token = MarkedToken(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(PersianTextUI::ShapeText(token, true));
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ShapeMarkedToken)
+    ->ArgNames({"length", "marksOnly"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}});
 
 void BM_ShapeMixedLine(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PersianTextUI::ShapeText(kMixedLine, true));

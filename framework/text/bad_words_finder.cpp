@@ -20,9 +20,17 @@ namespace {
 const platform::Logger kLog{"BadWordsFinder"};
 
 constexpr std::uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS | PCRE2_MULTILINE;
-// Bounds the engine's backtracking on one text: ordinary text, however long,
-// stays far below it; a pathological one is stopped and counted as a hit.
+// Bounds the engine's backtracking at one start position.
 constexpr std::uint32_t kMatchLimit = 100'000;
+// Bounds the matching work of one whole check, over every start position and
+// every word, to a few tens of milliseconds: the patterns of words that can
+// backtrack mark a step after each repeated item, so each character such a
+// repeat gives back costs one step. The engine resets its own limit at every
+// start position, so without this a text of many short pathological stretches
+// pays that limit over and over. A text that needs more steps is not clean.
+constexpr std::uint64_t kStepBudget = 250'000;
+// Marks a repeated item's end in a compiled pattern.
+constexpr std::string_view kStep = "(?C)";
 // Words per combined alternation that `HasBadWord` scans in one pass.
 constexpr std::size_t kWordsPerScan = 256;
 
@@ -42,20 +50,31 @@ std::string ErrorText(int error) {
   return reinterpret_cast<const char*>(buffer);
 }
 
-Code Compile(const std::string& pattern) {
+// `quiet`: the caller has another way and a failure needs no log line;
+// `jit`: the pattern is matched often enough to pay for machine code.
+Code Compile(const std::string& pattern, bool quiet = false, bool jit = true) {
   int error = 0;
   PCRE2_SIZE offset = 0;
   Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), kCompileOptions, &error,
                           &offset, nullptr));
   if (!code) {
+    if (quiet) return code;
     kLog.Error("Can't compile the pattern {}: {} at {}", pattern, ErrorText(error), offset);
     return code;
   }
-  pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);  // the interpreter serves when JIT is unavailable
+  if (jit) pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);  // the interpreter serves when JIT is unavailable
   return code;
 }
 
-// Per-thread match state, so matching allocates nothing per call.
+int CountStep(pcre2_callout_block*, void* stepsLeft) {
+  auto& left = *static_cast<std::uint64_t*>(stepsLeft);
+  if (left == 0) return PCRE2_ERROR_CALLOUT;  // ends the whole match with that error
+  --left;
+  return 0;
+}
+
+// Per-thread match state, so matching allocates nothing per call, and the
+// step budget of the check under way.
 class MatchScratch {
  public:
   MatchScratch()
@@ -63,6 +82,7 @@ class MatchScratch {
         context_(pcre2_match_context_create(nullptr)),
         stack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
     pcre2_set_match_limit(context_, kMatchLimit);
+    pcre2_set_callout(context_, CountStep, &stepsLeft);
     if (stack_) pcre2_jit_stack_assign(context_, nullptr, stack_);
   }
   ~MatchScratch() {
@@ -76,28 +96,49 @@ class MatchScratch {
   pcre2_match_data* data() const { return data_; }
   pcre2_match_context* context() const { return context_; }
 
+  std::uint64_t stepsLeft = kStepBudget;
+  bool reported = false;  // the give-up of the check under way is logged
+
  private:
   pcre2_match_data* data_;
   pcre2_match_context* context_;
   pcre2_jit_stack* stack_;
 };
 
+MatchScratch& scratch() {
+  thread_local MatchScratch instance;
+  return instance;
+}
+
+// Starts one public check: a fresh step budget shared by all its matches.
+void BeginCheck() {
+  scratch().stepsLeft = kStepBudget;
+  scratch().reported = false;
+}
+
+bool BudgetSpent() { return scratch().stepsLeft == 0; }
+
 enum class Found { No, Yes, Error };
 
 // Searches `subject` (valid UTF-8) from `offset`; on a match sets its bounds.
 Found Find(const pcre2_code* code, std::string_view subject, std::size_t offset, std::size_t* begin = nullptr,
            std::size_t* end = nullptr) {
-  thread_local MatchScratch scratch;
+  MatchScratch& s = scratch();
   int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), offset,
-                       PCRE2_NO_UTF_CHECK, scratch.data(), scratch.context());
+                       PCRE2_NO_UTF_CHECK, s.data(), s.context());
   if (rc == PCRE2_ERROR_NOMATCH) return Found::No;
   if (rc < 0) {
-    kLog.Warning("Can't finish checking a text of {} bytes: {}", subject.size(), ErrorText(rc));
+    if (!s.reported) {
+      std::string reason = rc == PCRE2_ERROR_CALLOUT ? fmt::format("more than {} matching steps", kStepBudget)
+                                                     : ErrorText(rc);
+      kLog.Warning("Can't finish checking a text of {} bytes: {}", subject.size(), reason);
+      s.reported = true;
+    }
     return Found::Error;
   }
   // rc == 0 only says the one-pair vector is too small for the groups; the
   // whole match is in it.
-  const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(scratch.data());
+  const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(s.data());
   if (begin) *begin = bounds[0];
   if (end) *end = bounds[1];
   return Found::Yes;
@@ -107,8 +148,15 @@ Found Find(const pcre2_code* code, std::string_view subject, std::size_t offset,
 // ASCII punctuation and controls as \x{..} escapes, the rest as it stands.
 struct Letter {
   std::string atom;
+  std::string raw;             // the letter itself
   bool wordCharacter = false;  // as \w sees it, which decides the word's edges
 };
+
+// One use of a throw-away pattern.
+bool Matches(std::string_view pattern, std::string_view subject) {
+  Code code = Compile(std::string(pattern), false, false);
+  return code && Find(code.get(), subject, 0) == Found::Yes;
+}
 
 bool IsWordCharacter(std::string_view letter) {
   static const Code wordCharacter = Compile("\\A\\w\\z");
@@ -125,11 +173,26 @@ std::vector<Letter> EscapedLetters(std::string_view word) {
     bool asciiAlnum = (lead >= '0' && lead <= '9') || (lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z');
     Letter letter;
     letter.atom = lead < 0x80 && !asciiAlnum ? fmt::format("\\x{{{:02x}}}", lead) : std::string(raw);
+    letter.raw = std::string(raw);
     letter.wordCharacter = lead < 0x80 ? asciiAlnum || lead == '_' : IsWordCharacter(raw);
     letters.push_back(std::move(letter));
     i += length;
   }
   return letters;
+}
+
+// Whether the engine can split one stretch of text between a word's items in
+// more than one way: a letter the joints between letters also take (a digit,
+// "_", punctuation), or two neighbouring letters that are the same letter
+// ignoring case. Only such words can make it backtrack beyond the text's
+// length, so only their patterns pay for counting steps.
+bool NeedsCounting(const std::vector<Letter>& letters) {
+  static const Code joint = Compile("\\A[\\W|\\d|_]\\z");
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (!joint || Find(joint.get(), letters[i].raw, 0) != Found::No) return true;
+    if (i + 1 < letters.size() && Matches("\\A" + letters[i].atom + "\\z", letters[i + 1].raw)) return true;
+  }
+  return false;
 }
 
 // "\b" only means "not glued to another word" next to a word character; a
@@ -143,22 +206,34 @@ std::string_view Closing(const std::vector<Letter>& letters) {
 }
 
 // patternStart, the letters joined by patternBody, patternEnd; only the
-// edge assertions adapt to the word.
-std::string WordPattern(const std::vector<Letter>& letters) {
+// edge assertions adapt to the word. With `counted` the end of every repeated
+// item is also marked as a step of the check's budget.
+std::string WordPattern(const std::vector<Letter>& letters, bool counted) {
   constexpr std::string_view start = BadWordsFinder::patternStart, end = BadWordsFinder::patternEnd;
+  constexpr std::string_view body = BadWordsFinder::patternBody;
+  const std::string_view step = counted ? kStep : std::string_view();
   std::string pattern(Opening(letters));
   pattern += start.substr(2);
   for (std::size_t i = 0; i < letters.size(); ++i) {
     pattern += letters[i].atom;
-    if (i + 1 < letters.size()) pattern += BadWordsFinder::patternBody;
+    if (i + 1 < letters.size()) {
+      // "+)" step "([\W|\d|_]*)" step "("
+      pattern += body.substr(0, 2);
+      pattern += step;
+      pattern += body.substr(2, body.size() - 3);
+      pattern += step;
+      pattern += body.substr(body.size() - 1);
+    }
   }
   pattern += end.substr(0, end.size() - 2);
+  pattern += step;
   pattern += Closing(letters);
   return pattern;
 }
 
 struct Word {
   std::vector<Letter> letters;
+  bool counted = false;  // its compiled patterns count steps
   Code code;
 };
 
@@ -185,21 +260,34 @@ Matchers& matchers() {
 // edge assertion once for each kind of first letter, then one branch per
 // first letter holding the rest of each word that starts with it,
 //   \b(?:a+(?:[sep]*b+\b|[sep]*c+[sep]*d+\b)|e+(?:\b))|(?<!\w)(?:...)
-// which matches exactly where one of the words' own patterns would.
+// which matches exactly where one of the words' own patterns would; the
+// repeated items of counted words carry step marks, as in their own patterns.
 std::string ScanPattern(const std::vector<Word>& words, std::size_t first, std::size_t count) {
   // First letters in order of appearance, with the rests of their words.
-  std::vector<std::pair<std::string, std::vector<std::string>>> branches[2];  // [word-char start, other]
+  struct Branch {
+    std::string head;
+    std::vector<std::string> rests;
+    bool counted = false;
+  };
+  std::vector<Branch> branches[2];  // [word-char start, other]
   for (std::size_t i = first; i < first + count; ++i) {
     const std::vector<Letter>& letters = words[i].letters;
+    const std::string_view step = words[i].counted ? kStep : std::string_view();
     std::string head = letters.front().atom;
     if (head.size() == 1) head[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(head[0])));
     std::string rest;
-    for (std::size_t k = 1; k < letters.size(); ++k) rest += "[\\W|\\d|_]*" + letters[k].atom + "+";
+    for (std::size_t k = 1; k < letters.size(); ++k) {
+      rest += "[\\W|\\d|_]*";
+      rest += step;
+      rest += letters[k].atom + "+";
+      rest += step;
+    }
     rest += Closing(letters);
     auto& side = branches[letters.front().wordCharacter ? 0 : 1];
-    auto it = std::find_if(side.begin(), side.end(), [&](const auto& b) { return b.first == head; });
-    if (it == side.end()) side.push_back({head, {std::move(rest)}});
-    else it->second.push_back(std::move(rest));
+    auto it = std::find_if(side.begin(), side.end(), [&](const Branch& b) { return b.head == head; });
+    if (it == side.end()) it = side.insert(side.end(), Branch{head, {}, false});
+    it->rests.push_back(std::move(rest));
+    it->counted = it->counted || words[i].counted;
   }
   std::string pattern;
   const char* openings[2] = {"\\b", "(?<!\\w)"};
@@ -209,11 +297,14 @@ std::string ScanPattern(const std::vector<Word>& words, std::size_t first, std::
     pattern += openings[side];
     pattern += "(?:";
     for (std::size_t b = 0; b < branches[side].size(); ++b) {
+      const Branch& branch = branches[side][b];
       if (b > 0) pattern += '|';
-      pattern += branches[side][b].first + "+(?:";
-      for (std::size_t r = 0; r < branches[side][b].second.size(); ++r) {
+      pattern += branch.head + "+";
+      if (branch.counted) pattern += kStep;
+      pattern += "(?:";
+      for (std::size_t r = 0; r < branch.rests.size(); ++r) {
         if (r > 0) pattern += '|';
-        pattern += branches[side][b].second[r];
+        pattern += branch.rests[r];
       }
       pattern += ')';
     }
@@ -222,15 +313,25 @@ std::string ScanPattern(const std::vector<Word>& words, std::size_t first, std::
   return pattern;
 }
 
+// Adds the scans of `count` words from `first`; a group whose alternation is
+// too large for the engine is split in two until it fits.
+void AddScans(Matchers& m, std::size_t first, std::size_t count) {
+  Scan scan;
+  scan.first = first;
+  scan.count = count;
+  scan.code = Compile(ScanPattern(m.words, first, count), true);
+  if (!scan.code && count > 1) {
+    AddScans(m, first, count / 2);
+    AddScans(m, first + count / 2, count - count / 2);
+    return;
+  }
+  m.scans.push_back(std::move(scan));  // still none: the word decides alone
+}
+
 void RebuildScans(Matchers& m) {
   m.scans.clear();
-  for (std::size_t first = 0; first < m.words.size(); first += kWordsPerScan) {
-    Scan scan;
-    scan.first = first;
-    scan.count = std::min(kWordsPerScan, m.words.size() - first);
-    scan.code = Compile(ScanPattern(m.words, scan.first, scan.count));  // none: the words decide one by one
-    m.scans.push_back(std::move(scan));
-  }
+  for (std::size_t first = 0; first < m.words.size(); first += kWordsPerScan)
+    AddScans(m, first, std::min(kWordsPerScan, m.words.size() - first));
   m.scansStale = false;
 }
 
@@ -238,6 +339,22 @@ void RebuildScans(Matchers& m) {
 bool AnyWordFound(const Matchers& m, std::size_t first, std::size_t count, std::string_view text) {
   for (std::size_t i = first; i < first + count; ++i)
     if (Find(m.words[i].code.get(), text, 0) != Found::No) return true;
+  return false;
+}
+
+// `HasBadWord` within the budget of the check under way; `text` is valid UTF-8.
+bool AnyWordIn(Matchers& m, std::string_view text) {
+  if (m.words.empty()) return false;
+  if (m.scansStale) RebuildScans(m);
+  for (const Scan& scan : m.scans) {
+    Found found = scan.code ? Find(scan.code.get(), text, 0) : Found::Error;
+    if (found == Found::Yes) return true;
+    if (found == Found::No) continue;
+    // Out of steps: the rest of the text is unchecked, so it is not clean.
+    if (BudgetSpent()) return true;
+    // The combined pattern gave up at one position: the words alone decide, failing safe.
+    if (AnyWordFound(m, scan.first, scan.count, text)) return true;
+  }
   return false;
 }
 
@@ -265,7 +382,8 @@ void BadWordsFinder::AddBadWord(std::string_view badWord) {
   if (badWord.empty()) return;
   Word word;
   word.letters = EscapedLetters(badWord);
-  word.code = Compile(WordPattern(word.letters));
+  word.counted = NeedsCounting(word.letters);
+  word.code = Compile(WordPattern(word.letters, word.counted));
   if (!word.code) return;
   Matchers& m = matchers();
   m.words.push_back(std::move(word));
@@ -275,21 +393,16 @@ void BadWordsFinder::AddBadWord(std::string_view badWord) {
 bool BadWordsFinder::HasBadWord(std::string_view text) {
   Matchers& m = matchers();
   if (m.words.empty()) return false;
-  if (m.scansStale) RebuildScans(m);
-  std::string valid = utf8::Repaired(text);
-  for (const Scan& scan : m.scans) {
-    Found found = scan.code ? Find(scan.code.get(), valid, 0) : Found::Error;
-    if (found == Found::Yes) return true;
-    // The combined pattern gave up: the words alone decide, failing safe.
-    if (found == Found::Error && AnyWordFound(m, scan.first, scan.count, valid)) return true;
-  }
-  return false;
+  BeginCheck();
+  return AnyWordIn(m, utf8::Repaired(text));
 }
 
 std::string BadWordsFinder::Censore(std::string_view text, std::string_view replaceWith) {
   std::string current = utf8::Repaired(text);
+  BeginCheck();
   // Text no word matches comes through every pass unchanged: one scan settles it.
-  if (!HasBadWord(current)) return current;
+  if (!AnyWordIn(matchers(), current)) return current;
+  if (BudgetSpent()) return std::string(replaceWith);  // unchecked text is not shown
   for (const Word& word : matchers().words) {
     std::string next;
     std::size_t copied = 0, begin = 0, end = 0;
@@ -324,7 +437,7 @@ std::vector<std::string> BadWordsFinder::SplitWordList(std::string_view text) {
   return words;
 }
 
-std::string BadWordsFinder::PatternFor(std::string_view word) { return WordPattern(EscapedLetters(word)); }
+std::string BadWordsFinder::PatternFor(std::string_view word) { return WordPattern(EscapedLetters(word), false); }
 
 std::size_t BadWordsFinder::Count() { return matchers().words.size(); }
 

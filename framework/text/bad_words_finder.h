@@ -8,9 +8,11 @@
 //   if (BadWordsFinder::HasBadWord(name)) ...
 //   std::string shown = BadWordsFinder::Censore(message, "***");
 //
-// The matcher list is process-wide and main-thread only. A text the engine
-// cannot finish checking (a pathological input hitting the match limit)
-// counts as containing a bad word: it is never passed as clean.
+// The matcher list is process-wide and main-thread only. Each check has a
+// fixed budget of matching work, whatever the text's length, so no input can
+// stall the caller; a text the engine cannot finish checking within it (a
+// pathological input that makes it backtrack) counts as containing a bad
+// word: it is never passed as clean.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -18,12 +18,17 @@ constexpr char16_t kLamAlef = 0xFEFB;
 constexpr char16_t kZeroWidthNonJoiner = 0x200C;
 
 // The three lookup tables (charInfo, neutralCharacters, swappedRtlCharacters)
-// folded into one byte per code unit, so classifying a character is one load.
+// and the classes that read their neighbours (combining marks, digits, percent
+// signs) folded into one slot per code unit, so classifying a character is
+// one load.
 class Tables {
  public:
-  static constexpr std::uint8_t kInfoMask = 0x3F;  // 1 + index into infos, 0 when none
-  static constexpr std::uint8_t kNeutral = 0x40;
-  static constexpr std::uint8_t kSwapped = 0x80;
+  static constexpr std::uint16_t kInfoMask = 0x3F;  // 1 + index into infos, 0 when none
+  static constexpr std::uint16_t kNeutral = 0x40;
+  static constexpr std::uint16_t kSwapped = 0x80;
+  static constexpr std::uint16_t kMark = 0x100;
+  static constexpr std::uint16_t kDigit = 0x200;
+  static constexpr std::uint16_t kPercent = 0x400;
 
   Tables() {
     // Letters joining on both sides: final, initial, medial follow the isolated form.
@@ -51,7 +56,26 @@ class Tables {
       Add(static_cast<char16_t>(u'0' + d), {persian, persian, persian, persian, false, false, false});
     }
     for (char16_t c : std::u16string_view(u" .:;'\"+-*/\\\n")) slots_[c] |= kNeutral;
+    // Sentence and number punctuation, Latin and Persian, also goes with its
+    // surroundings: "!" after a Latin word at the end of a Persian sentence
+    // belongs to the sentence, not to the word.
+    for (char16_t c : std::u16string_view(u"!?,%\u061F\u060C\u066A")) slots_[c] |= kNeutral;
     for (char16_t c : std::u16string_view(u"()[]{}<>\u00AB\u00BB")) slots_[c] |= kSwapped;
+    // Combining marks (Arabic harakat and tanween, the superscript alef,
+    // Quranic marks, and the general combining blocks): drawn on the
+    // character before them, so they go where it goes and letters join
+    // across them.
+    const std::pair<char16_t, char16_t> marks[] = {
+        {0x0300, 0x036F}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC},
+        {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
+        {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}};
+    for (auto [first, last] : marks)
+      for (char32_t c = first; c <= last; ++c) slots_[c] |= kMark;
+    // ASCII, Persian and Arabic-Indic digits.
+    for (char16_t zero : {u'0', u'\u06F0', u'\u0660'})
+      for (char16_t d = 0; d < 10; ++d) slots_[zero + d] |= kDigit;
+    slots_[u'%'] |= kPercent;
+    slots_[0x066A] |= kPercent;
   }
 
   const CharacterInfo* Info(char16_t c) const {
@@ -60,6 +84,9 @@ class Tables {
   }
   bool Neutral(char16_t c) const { return slots_[c] & kNeutral; }
   bool Swapped(char16_t c) const { return slots_[c] & kSwapped; }
+  bool Mark(char16_t c) const { return slots_[c] & kMark; }
+  bool Digit(char16_t c) const { return slots_[c] & kDigit; }
+  bool Percent(char16_t c) const { return slots_[c] & kPercent; }
 
   static char16_t Partner(char16_t c) {
     switch (c) {
@@ -80,10 +107,10 @@ class Tables {
  private:
   void Add(char16_t key, CharacterInfo info) {
     infos_.push_back(info);
-    slots_[key] = static_cast<std::uint8_t>((slots_[key] & ~kInfoMask) | infos_.size());
+    slots_[key] = static_cast<std::uint16_t>((slots_[key] & ~kInfoMask) | infos_.size());
   }
 
-  std::array<std::uint8_t, 0x10000> slots_{};
+  std::array<std::uint16_t, 0x10000> slots_{};
   std::vector<CharacterInfo> infos_;
 };
 
@@ -137,18 +164,22 @@ void PersianTextUI::ShapeLine(std::u16string_view line, bool rightToLeft, std::u
 
 PersianTextUI::Span PersianTextUI::GetNextRun(std::u16string_view line, std::size_t& position, bool rightToLeft) {
   const std::size_t begin = position;
-  CharType type = GetCharType(line[begin], rightToLeft);
+  CharType type = GetCharTypeAt(line, begin, rightToLeft);
   std::size_t end = begin;
   for (; end < line.size(); ++end) {
-    CharType c = GetCharType(line[end], rightToLeft);
+    CharType c = GetCharTypeAt(line, end, rightToLeft);
     if (!CharTypesCompatibleForRun(type, c)) break;
     if (type == CharType::Neutral && (c == CharType::LTR || c == CharType::RTL)) type = c;
   }
   auto drop = [&](CharType trailing) {
-    while (end > begin && GetCharType(line[end - 1], rightToLeft) == trailing) --end;
+    while (end > begin && GetCharTypeAt(line, end - 1, rightToLeft) == trailing) --end;
   };
   if (type == CharType::LTR || type == CharType::RTL) {
-    drop(CharType::Neutral);
+    // Neutrals at the end of a run against the paragraph's direction go back
+    // to the paragraph; a run in the paragraph's direction keeps them, so a
+    // "؟" or "." between a Persian word and a number or Latin word stays with
+    // the Persian word instead of going over to the far side of the number.
+    if ((type == CharType::RTL) != rightToLeft) drop(CharType::Neutral);
     drop(CharType::Space);
   } else if (type == CharType::Neutral) {
     drop(CharType::Space);
@@ -171,10 +202,10 @@ void PersianTextUI::ShapeRun(std::u16string_view run, bool rightToLeft, std::u16
 
 PersianTextUI::Span PersianTextUI::GetNextToken(std::u16string_view run, std::size_t& position, bool rightToLeft) {
   const std::size_t begin = position;
-  CharType type = GetCharType(run[begin], rightToLeft);
+  CharType type = GetCharTypeAt(run, begin, rightToLeft);
   std::size_t end = begin;
   for (; end < run.size(); ++end) {
-    CharType c = GetCharType(run[end], rightToLeft);
+    CharType c = GetCharTypeAt(run, end, rightToLeft);
     if (!CharTypesCompatibleForToken(type, c)) break;
     if (type == CharType::Neutral && (c == CharType::LTR || c == CharType::RTL)) type = c;
   }
@@ -184,22 +215,47 @@ PersianTextUI::Span PersianTextUI::GetNextToken(std::u16string_view run, std::si
 }
 
 void PersianTextUI::ShapeTokenPersian(std::u16string_view token, bool rightToLeft, std::u16string& out) {
-  // Out-of-range neighbours read as NUL, which is in no table. Glyphs are
-  // appended and the token's stretch reversed at the end, rather than each
-  // one put in front, so a long token costs linear time.
+  // Out-of-range neighbours read as NUL, which is in no table; combining
+  // marks are skipped, so letters join across them. Glyphs are appended and
+  // the token's stretch reversed at the end, rather than each one put in
+  // front, so a long token costs linear time.
   const std::size_t start = out.size();
-  auto at = [&](std::size_t i) -> char16_t { return i < token.size() ? token[i] : u'\0'; };
+  const Tables& t = tables();
+  auto previousBase = [&](std::size_t i) -> char16_t {
+    while (i > 0)
+      if (!t.Mark(token[--i])) return token[i];
+    return u'\0';
+  };
+  auto nextBase = [&](std::size_t i) -> char16_t {
+    for (; i < token.size(); ++i)
+      if (!t.Mark(token[i])) return token[i];
+    return u'\0';
+  };
   for (std::size_t i = 0; i < token.size();) {
-    char16_t previous = i > 0 ? token[i - 1] : u'\0';
-    if (token[i] == kLam && at(i + 1) == kAlef) {
-      out += GetGlyph(kLamAlef, previous, at(i + 2), rightToLeft);
+    if (t.Mark(token[i])) {  // in no table: drawn as it stands
+      out += token[i];
+      i += 1;
+    } else if (token[i] == kLam && i + 1 < token.size() && token[i + 1] == kAlef) {
+      out += GetGlyph(kLamAlef, previousBase(i), nextBase(i + 2), rightToLeft);
       i += 2;
     } else {
-      out += GetGlyph(token[i], previous, at(i + 1), rightToLeft);
+      out += GetGlyph(token[i], previousBase(i), nextBase(i + 1), rightToLeft);
       i += 1;
     }
   }
-  if (rightToLeft) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+  if (!rightToLeft) return;
+  auto first = out.begin() + static_cast<std::ptrdiff_t>(start);
+  std::reverse(first, out.end());
+  // Reversing put each letter's marks in front of it; a left-to-right
+  // renderer draws a mark on the character before it, so the letter goes
+  // back in front of its marks (which keep their logical order).
+  for (auto mark = first; mark != out.end(); ++mark) {
+    if (!t.Mark(*mark)) continue;
+    auto base = std::find_if(mark, out.end(), [&](char16_t c) { return !t.Mark(c); });
+    if (base == out.end()) break;  // marks with no letter before them in the token
+    std::reverse(mark, base + 1);
+    mark = base;
+  }
 }
 
 char16_t PersianTextUI::GetGlyph(char16_t c, char16_t previous, char16_t next, bool rightToLeft) {
@@ -214,6 +270,27 @@ char16_t PersianTextUI::GetGlyph(char16_t c, char16_t previous, char16_t next, b
   }
   if (rightToLeft && t.Swapped(c)) return Tables::Partner(c);
   return c;
+}
+
+PersianTextUI::CharType PersianTextUI::GetCharTypeAt(std::u16string_view text, std::size_t i, bool rightToLeft) {
+  // Looks back at most this far, so a text of nothing but marks or percent
+  // signs still costs linear time; real text stacks a few at most.
+  constexpr std::size_t kMaxLookBack = 32;
+  const Tables& t = tables();
+  // A combining mark goes with the character it sits on; with none before it
+  // in the text it takes the direction of its surroundings.
+  const std::size_t mark = i;
+  while (t.Mark(text[i])) {
+    if (i == 0 || mark - i == kMaxLookBack) return CharType::Neutral;
+    --i;
+  }
+  // A percent sign after a number is part of the number ("50%").
+  if (t.Percent(text[i])) {
+    std::size_t before = i;
+    while (before > 0 && i - before < kMaxLookBack && t.Percent(text[before - 1])) --before;
+    if (before > 0 && t.Digit(text[before - 1])) return CharType::LTR;
+  }
+  return GetCharType(text[i], rightToLeft);
 }
 
 PersianTextUI::CharType PersianTextUI::GetCharType(char16_t c, bool rightToLeft) {

@@ -6,8 +6,9 @@
 //
 //   std::string shown = PersianTextUI::ShapeText("سلام", true);
 //
-// Works on UTF-16 code units, each classified on its own; the UTF-8 form
-// converts at the edge. Shaping is linear in the text's length and may run on
+// Works on UTF-16 code units, classified on their own except combining marks
+// (which go with the letter they sit on) and a percent sign after a number
+// (which goes with the number); the UTF-8 form converts at the edge. Shaping is linear in the text's length and may run on
 // any thread (the tables are built once, on first use, and never change).
 #include <cstdint>
 #include <string>
@@ -54,6 +55,9 @@ class PersianTextUI {
   static void ShapeTokenPersian(std::u16string_view token, bool rightToLeft, std::u16string& out);
   static char16_t GetGlyph(char16_t c, char16_t previous, char16_t next, bool rightToLeft);
   static CharType GetCharType(char16_t c, bool rightToLeft);
+  // The type of `text[i]` in its text: a combining mark takes its letter's
+  // type, a percent sign after a number the number's.
+  static CharType GetCharTypeAt(std::u16string_view text, std::size_t i, bool rightToLeft);
   static bool IsRightToLeftOrdered(char16_t c, bool rightToLeft);
   static bool IsNeutral(char16_t c);
   static bool JoinsNext(char16_t c);

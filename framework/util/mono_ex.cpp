@@ -11,6 +11,19 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
+
+// The trimmed number text as std::from_chars takes it: a leading "+" is
+// dropped (from_chars knows only "-"); false when that leaves a second sign,
+// as in "+-7", which is no number.
+bool NumberText(std::string_view& text) {
+  text = Trim(text);
+  if (text.empty()) return false;
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;
+  }
+  return !text.empty();
+}
 }  // namespace
 
 int ToInt(float value) {
@@ -40,20 +53,18 @@ bool ToBoolean(std::string_view text) {
 }
 
 int ToInt(std::string_view text, int defaultValue) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!NumberText(text)) return defaultValue;
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return defaultValue;
+  if (ec != std::errc() || end != text.data() + text.size()) return defaultValue;
   return value;
 }
 
 float ToFloat(std::string_view text, float defaultValue) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!NumberText(text)) return defaultValue;
   float value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return defaultValue;
+  if (ec != std::errc() || end != text.data() + text.size()) return defaultValue;
   return value;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 
 #include "platform/resources/resources.h"
@@ -59,6 +61,18 @@ TEST_F(BadWords, FindsStretchedAndSeparatedWordsOnly) {
       {"[", "a [ b", true},
       {"\\d", "7", false},
       {"\\d", "\\d", true},
+      // Doubled letters need both, however stretched or split.
+      {"ass", "as", false},
+      {"ass", "asss", true},
+      {"ass", "a.s.s", true},
+      {"ass", "Ass!", true},
+      {"ass", "assx", false},
+      {"aab", "ab", false},
+      {"aab", "aaab", true},
+      {"a+b", "a+b", true},
+      {"a+b", "a+++b", true},
+      {"a+b", "ab", false},
+      {"a+b", "a++x", false},
   };
   for (const FindCase& c : cases) {
     BadWordsFinder::Initialize({c.word});
@@ -103,6 +117,53 @@ TEST_F(BadWords, EngineLimitCountsAsAHitNeverAsClean) {
   EXPECT_TRUE(BadWordsFinder::HasBadWord(text));
   EXPECT_EQ(BadWordsFinder::Censore(text, "***"), "***");
   EXPECT_TRUE(log_.Contains("[BadWordsFinder] Can't finish checking"));
+}
+
+// "a" and a run of pluses, over and over: every "a" starts a match of "a+b"
+// that can split its run between the pluses in many ways, and the engine's
+// own limit starts afresh at each of them.
+std::string BacktrackingText(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "a" + std::string(300, '+');
+  return text + "!xb";
+}
+
+TEST_F(BadWords, BacktrackingTextGivesUpWithinOneBudgetPerCheck) {
+  BadWordsFinder::Initialize({"a+b"});
+  const std::string text = BacktrackingText(100'000);
+  EXPECT_TRUE(BadWordsFinder::HasBadWord(text));
+  EXPECT_TRUE(log_.Contains(fmt::format("[BadWordsFinder] Can't finish checking a text of {} bytes: more than", text.size())));
+  EXPECT_TRUE(log_.Contains("matching steps"));
+  EXPECT_EQ(BadWordsFinder::Censore(text, "***"), "***");
+  // The give-up is said once per check, not once per word or match.
+  EXPECT_EQ(log_.Count("Can't finish checking"), 2);
+}
+
+TEST_F(BadWords, PlainLongTextWithTheSameWordsIsChecked) {
+  BadWordsFinder::Initialize({"a+b", "ass", "xyz"});
+  std::string text;
+  while (text.size() < 100'000) text += "a bass plays as 3+4 = 7; class asks a++ and x.y ... ";
+  EXPECT_FALSE(BadWordsFinder::HasBadWord(text));
+  EXPECT_EQ(BadWordsFinder::Censore(text, "*"), text);
+  EXPECT_FALSE(log_.Contains("Can't finish"));
+  text += "a + b";
+  EXPECT_TRUE(BadWordsFinder::HasBadWord(text));
+  EXPECT_EQ(BadWordsFinder::Censore(text, "*"), text.substr(0, text.size() - 5) + "*");
+}
+
+// Many words with punctuation make alternations too large for one pattern;
+// they are scanned in smaller groups and every word still counts.
+TEST_F(BadWords, LargeListOfPunctuatedWordsIsScannedWhole) {
+  std::vector<std::string> words;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'l'; ++b) words.push_back(std::string("q'") + a + b + "-z.k!" + b + a);
+  BadWordsFinder::Initialize(words);
+  ASSERT_EQ(BadWordsFinder::Count(), words.size());
+  EXPECT_FALSE(log_.Contains("Can't compile"));
+  for (std::size_t i : {std::size_t{0}, words.size() / 2, words.size() - 1})
+    EXPECT_TRUE(BadWordsFinder::HasBadWord("so " + words[i] + " then")) << words[i];
+  EXPECT_FALSE(BadWordsFinder::HasBadWord("q'ab-z.k!ab"));
+  EXPECT_FALSE(log_.Contains("Can't finish"));
 }
 
 TEST_F(BadWords, LongCleanTextIsCleanAndItsEndIsChecked) {

@@ -47,7 +47,42 @@ const ShapeCase kCases[] = {
     {"carriage_return_is_ltr", u"\u0628\r", u"\r\uFE8F"},
     {"surrogate_pair_kept_whole", u"\u0628 \U0001F600", u"\U0001F600 \uFE8F"},
     {"hamza_never_joins", u"\u0628\u0621\u0628", u"\uFE8F\u0621\uFE8F"},
+    // Sentence punctuation takes its surroundings' direction. "Welcome to
+    // Brisk!": the mark ends the Persian sentence, left of the Latin word.
+    {"exclamation_after_latin_ends_the_sentence",
+     u"\u062E\u0648\u0634 \u0622\u0645\u062F\u06CC\u062F \u0628\u0647 Brisk!",
+     u"!Brisk \uFEEA\uFE91 \uFEAA\uFBFE\uFEAA\uFEE3\uFE81 \uFEB5\uFEEE\uFEA7"},
+    {"question_mark_after_latin_ends_the_sentence", u"\u0622\u06CC\u0627 Brisk?", u"?Brisk \uFE8E\uFBFE\uFE81"},
+    // "How many? 12": the Persian question mark stays with its word.
+    {"persian_question_mark_stays_before_a_number", u"\u0686\u0646\u062F\u061F 12",
+     u"\u06F1\u06F2 \u061F\uFEAA\uFEE8\uFB7C"},
+    {"persian_question_mark_stays_before_a_number_unspaced", u"\u0642\u06CC\u0645\u062A\u061F100",
+     u"\u06F1\u06F0\u06F0\u061F\uFE96\uFEE4\uFBFF\uFED7"},
+    {"stop_between_persian_and_latin_stays_persian", u"\u0633\u0644\u0627\u0645.abc", u"abc.\uFEE1\uFEFC\uFEB3"},
+    {"arabic_comma_after_persian", u"\u0633\u0644\u0627\u0645\u060C Brisk", u"Brisk \u060C\uFEE1\uFEFC\uFEB3"},
+    {"arabic_comma_between_latin_words", u"abc\u060C def", u"abc\u060C def"},
+    {"comma_between_latin_words", u"abc, def", u"abc, def"},
+    // A percent sign after a number is part of it; alone it is neutral.
+    {"percent_after_number", u"50% \u062A\u062E\u0641\u06CC\u0641",
+     u"\uFED2\uFBFF\uFED4\uFEA8\uFE97 \u06F5\u06F0%"},
+    {"persian_percent_after_persian_digits", u"\u06F5\u06F0\u066A \u062A\u062E\u0641\u06CC\u0641",
+     u"\uFED2\uFBFF\uFED4\uFEA8\uFE97 \u06F5\u06F0\u066A"},
+    {"percent_after_latin_score", u"Score: 50%", u"Score: \u06F5\u06F0%"},
+    {"percent_after_a_word_goes_with_the_sentence", u"Brisk%", u"%Brisk"},
+    // Combining marks stay after the letter they sit on and letters join
+    // across them. "Please": the tanween is drawn on its alef.
+    {"tanween_stays_on_its_alef", u"\u0644\u0637\u0641\u0627\u064B", u"\uFE8E\u064B\uFED4\uFEC4\uFEDF"},
+    {"tanween_after_a_space_and_a_word", u"\u062E\u06CC\u0644\u06CC \u0644\u0637\u0641\u0627\u064B",
+     u"\uFE8E\u064B\uFED4\uFEC4\uFEDF \uFBFD\uFEE0\uFBFF\uFEA7"},
+    {"shadda_keeps_the_letters_joined", u"\u0645\u062D\u0645\u0651\u062F", u"\uFEAA\uFEE4\u0651\uFEA4\uFEE3"},
+    {"marks_keep_their_order", u"\u0628\u0651\u064E\u0628", u"\uFE90\uFE91\u0651\u064E"},
+    {"mark_between_lam_and_alef_keeps_two_letters", u"\u0644\u064B\u0627", u"\uFE8E\uFEDF\u064B"},
+    {"many_marks_stay_on_their_letter", u"\u0628" + std::u16string(40, u'\u0651'),
+     u"\uFE8F" + std::u16string(40, u'\u0651')},
+    {"marks_in_ltr_paragraph", u"ab \u0644\u0637\u0641\u0627\u064B", u"ab \uFE8E\u064B\uFED4\uFEC4\uFEDF", false},
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 
 class PersianShapeTable : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -34,6 +34,42 @@ TEST(MonoEx, ParsingIsStrictAndLocaleFree) {
   EXPECT_FALSE(MonoEx::HasContent("\xD8\xB3\xD9\x84", 3));
 }
 
+// A number text has at most one sign, in front.
+struct SignCase {
+  const char* name;
+  const char* text;
+  int asInt;      // ToInt with default 99
+  float asFloat;  // ToFloat with default 99
+};
+
+const SignCase kSignCases[] = {
+    {"plus", "+7", 7, 7.0f},
+    {"minus", "-7", -7, -7.0f},
+    {"plus_minus", "+-7", 99, 99.0f},
+    {"minus_plus", "-+7", 99, 99.0f},
+    {"minus_minus", "--7", 99, 99.0f},
+    {"plus_plus", "++7", 99, 99.0f},
+    {"plus_alone", "+", 99, 99.0f},
+    {"minus_alone", "-", 99, 99.0f},
+    {"plus_then_space", "+ 7", 99, 99.0f},
+    {"spaces_around_sign", " +7 ", 7, 7.0f},
+    {"plus_minus_fraction", "+-0.5", 99, 99.0f},
+    {"plus_fraction", "+0.5", 99, 0.5f},
+};
+
+void PrintTo(const SignCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class MonoExSigns : public ::testing::TestWithParam<SignCase> {};
+
+TEST_P(MonoExSigns, ParseWithOneSignAtMost) {
+  const SignCase& c = GetParam();
+  EXPECT_EQ(MonoEx::ToInt(c.text, 99), c.asInt) << '"' << c.text << '"';
+  EXPECT_FLOAT_EQ(MonoEx::ToFloat(c.text, 99.0f), c.asFloat) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MonoExSigns, ::testing::ValuesIn(kSignCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MonoEx, FloatToIntRoundsHalvesToEven) {
   struct Case { float in; int out; };
   for (const Case& c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-2.5f, -2}, Case{2.6f, 3},
