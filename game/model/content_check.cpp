@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "game/gameplay/register.h"
 #include "game/model/config.h"
@@ -28,6 +30,9 @@ using Problems = std::vector<std::string>;
 
 const std::initializer_list<const char*> kSoundExtensions = {".wav", ".ogg", ".flac"};
 const std::initializer_list<const char*> kImageExtensions = {".png", ".jpg"};
+
+// The asset that holds the security texts: never quoted in a report.
+constexpr std::string_view kSecretAsset = "Configs/Core";
 
 // Resource paths ("Game/Levels/Level03") of the JSON files that do not parse:
 // they are reported once, here, and the checks below pass over them.
@@ -52,6 +57,14 @@ void CheckJsonFiles(Broken& broken, Problems& problems) {
     try {
       platform::Json parsed = platform::Json::parse(*text, nullptr, true, true);
       (void)parsed;
+    } catch (const platform::Json::parse_error& e) {
+      // The parser quotes what it last read; the core asset holds the
+      // security texts, so its fault is given by position only.
+      if (path == kSecretAsset)
+        problems.push_back(rel + ": not valid JSON (error at byte " + std::to_string(e.byte) + ")");
+      else
+        problems.push_back(rel + ": not valid JSON: " + e.what());
+      broken.insert(path);
     } catch (const std::exception& e) {
       problems.push_back(rel + ": not valid JSON: " + e.what());
       broken.insert(path);

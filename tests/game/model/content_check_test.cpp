@@ -54,6 +54,16 @@ TEST_F(ContentCheckTest, BrokenCopyFailsNamingEachFileAndField) {
   EXPECT_TRUE(Mentions(problems, "Game/Levels/Level05.json: not valid JSON")) << all;
 }
 
+TEST_F(ContentCheckTest, ABrokenCoreAssetIsReportedWithoutQuotingItsTexts) {
+  UseCopyOfShippedAssets();
+  Write("Configs/Core.json", R"({"securityOptions": {"salt": "nor-me", "cryptokey": "do-not-echo-me)");
+  auto problems = CheckContent();
+  const std::string all = Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "Configs/Core.json: not valid JSON (error at byte")) << all;
+  EXPECT_EQ(all.find("do-not-echo-me"), std::string::npos) << all;
+  EXPECT_EQ(all.find("nor-me"), std::string::npos) << all;
+}
+
 TEST_F(ContentCheckTest, EmptyOrMissingContentFolderIsReported) {
   UseOwnContent();
   auto problems = CheckContent();
