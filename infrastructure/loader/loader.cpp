@@ -39,6 +39,17 @@ const bool kResetRegistered = [] {
   return true;
 }();
 
+// Once the event has been raised nothing calls its handlers again: one
+// subscribed later would only be kept alive, with all it holds, for nothing.
+void DropLateSubscribers() {
+  if (!S().completed) return;
+  const std::size_t late = CompletedEvent().Count();
+  if (late == 0) return;
+  CompletedEvent().Clear();
+  kLog.Warning("Loading has finished: dropped {} load-completed handler(s) subscribed afterwards, never to be called",
+               late);
+}
+
 }  // namespace
 
 void Loader::AddPreloadAction(int order, Action action) { S().preload.push_back({order, std::move(action)}); }
@@ -49,6 +60,7 @@ void Loader::AddDownload(std::string name, std::string url) {
 void Loader::SetFetcher(Fetcher fetcher) { S().fetcher = std::move(fetcher); }
 platform::Event<>& Loader::OnLoadCompleted() {
   (void)kResetRegistered;
+  DropLateSubscribers();
   return CompletedEvent();
 }
 bool Loader::Completed() { return S().completed; }
@@ -86,6 +98,8 @@ void Loader::Start() {
   // by the scheduler like any other routine.
   StartRoutine(Run());
 }
+
+void Loader::Update() { DropLateSubscribers(); }
 
 platform::Task<> Loader::RunList(std::vector<OrderedAction>& list) {
   // Compared with "<", never by subtraction, which overflows for far-apart
