@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "framework/util/mono_ex.h"
 #include "platform/app/engine.h"

@@ -1,6 +1,7 @@
 #include "infrastructure/loader/loader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
 #include "framework/core/core.h"
@@ -21,8 +22,9 @@ struct State {
   std::vector<Loader::OrderedAction> preload, postload;
   std::deque<Loader::DownloadText> downloads;  // stable addresses for late callbacks
   Loader::Fetcher fetcher;
-  bool completed = false;
 };
+// Read by subscribers on any thread, so apart from the main-thread state.
+std::atomic<bool> completed{false};
 State& S() {
   static State state;
   return state;
@@ -34,6 +36,7 @@ platform::Event<>& CompletedEvent() {
 const bool kResetRegistered = [] {
   platform::OnEngineReset([] {
     S() = State{};
+    completed = false;
     CompletedEvent().Clear();
   });
   return true;
@@ -42,7 +45,7 @@ const bool kResetRegistered = [] {
 // Once the event has been raised nothing calls its handlers again: one
 // subscribed later would only be kept alive, with all it holds, for nothing.
 void DropLateSubscribers() {
-  if (!S().completed) return;
+  if (!completed.load()) return;
   const std::size_t late = CompletedEvent().Count();
   if (late == 0) return;
   CompletedEvent().Clear();
@@ -63,7 +66,7 @@ platform::Event<>& Loader::OnLoadCompleted() {
   DropLateSubscribers();
   return CompletedEvent();
 }
-bool Loader::Completed() { return S().completed; }
+bool Loader::Completed() { return completed.load(); }
 
 std::optional<std::string> Loader::GetDownloadedText(const std::string& name, bool onlyChanged) {
   for (const auto& d : S().downloads) {
@@ -153,7 +156,7 @@ platform::Task<> Loader::Run() {
   }
   auto postload = RunList(S().postload);
   co_await postload;
-  S().completed = true;
+  completed = true;
   CompletedEvent().RaiseOnce();
 }
 
