@@ -66,6 +66,8 @@ platform::AnimationState* SimpleAnimation::PlayRandom(int group, Mode mode) {
 }
 
 void SimpleAnimation::Stop() {
+  // Nothing runs any more, so "discard next" has nothing left to protect.
+  animLength = -1;
   platform::Animation* player = target.get();
   if (!player || !player->IsPlaying()) return;
   player->Rewind();

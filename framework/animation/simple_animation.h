@@ -47,7 +47,7 @@ class SimpleAnimation : public platform::Component {
   // The first entry with `id`; none when no entry has it.
   platform::AnimationState* PlayById(int id, bool justOnce);
   platform::AnimationState* PlayRandom(int group, Mode mode);
-  // Rewinds and stops the player when it plays.
+  // Rewinds and stops the player when it plays; ends the countdown either way.
   void Stop();
 
   void Awake() override;

@@ -187,10 +187,19 @@ void AudioManager::PlaySound(const platform::AudioClipPtr& soundClip, float pitc
   source->SetPitch(pitch);
 }
 
+namespace {
+// Every entry equally likely, however long the list, from the seeded source.
+std::size_t PickIndex(std::size_t count) {
+  const int n = count > 2147483647u ? 2147483647 : int(count);
+  const int roll = platform::Rng().Range(0, n);
+  // A replaced source may answer outside the range; fold it back in.
+  return std::size_t(((roll % n) + n) % n);
+}
+}  // namespace
+
 void AudioManager::PlaySound(const std::vector<platform::AudioClipPtr>& soundClip, float pitch) {
   if (soundClip.empty()) return;
-  const int pick = platform::Rng().Range(0, 100);
-  PlaySound(soundClip[std::size_t(pick) % soundClip.size()], pitch);
+  PlaySound(soundClip[PickIndex(soundClip.size())], pitch);
 }
 
 void AudioManager::PlaySound(std::string_view path, float pitch) {
@@ -201,8 +210,7 @@ void AudioManager::PlaySound(std::string_view path, float pitch) {
 
 void AudioManager::PlaySound(const std::vector<std::string>& paths, float pitch) {
   if (paths.empty()) return;
-  const int pick = platform::Rng().Range(0, 100);
-  PlaySound(std::string_view(paths[std::size_t(pick) % paths.size()]), pitch);
+  PlaySound(std::string_view(paths[PickIndex(paths.size())]), pitch);
 }
 
 }  // namespace tessaro

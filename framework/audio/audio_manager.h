@@ -61,7 +61,7 @@ class AudioManager {
   static void PlayMusic(const std::string& tag, float volume = 1);
   // One effect on the shared source; its pitch then applies to all it plays.
   static void PlaySound(const platform::AudioClipPtr& soundClip, float pitch = 1);
-  // One effect picked at random from the list; an empty list plays nothing.
+  // One effect picked at random from the list, each equally likely; an empty list plays nothing.
   static void PlaySound(const std::vector<platform::AudioClipPtr>& soundClip, float pitch = 1);
   // The same by clip path ("Sounds/Click"); an empty path plays nothing.
   static void PlaySound(std::string_view path, float pitch = 1);

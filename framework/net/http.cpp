@@ -17,7 +17,7 @@ namespace tessaro {
 namespace {
 
 constexpr platform::Logger kLog{"Http"};
-constexpr float kConnectivityWaitSeconds = 5.f;
+constexpr double kConnectivityWaitSeconds = 5.0;
 
 struct State {
   platform::Ref<Http> instance;
@@ -38,7 +38,9 @@ State& S() {
   return s;
 }
 
-float GameTime() { return platform::CurrentEngine().time().time(); }
+// Waits count real time: a paused game (time scale 0, under a popup or an ad)
+// must still see a dead request give up and a failed one try again.
+double RealTime() { return platform::CurrentEngine().time().realtime(); }
 
 net::TransferSpec SpecOf(const Http::Request& r) {
   net::TransferSpec spec;
@@ -202,7 +204,9 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
   while (true) {
     --r.efforts;
     const net::TransferSpec spec = SpecOf(r);
-    kLog.Info("{}", net::RequestLog(method, r.url, LoggedHeader(r), r.postData));
+    const auto loggedHeader = LoggedHeader(r);
+    const bool credentials = net::CarriesCredentials(r.url, loggedHeader, r.postData);
+    kLog.Info("{}", net::RequestLog(method, r.url, loggedHeader, r.postData));
     std::string refusal;
     std::shared_ptr<net::Transfer> transfer = pool_.Start(spec, &refusal);
     if (!transfer) {
@@ -212,7 +216,7 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
       Complete(r, Status::NetworkError, std::nullopt);
       co_return;
     }
-    const float start = GameTime();
+    const double start = RealTime();
     r.status = Status::Downloading;
     bool timedOut = false;
     while (!transfer->done()) {
@@ -223,14 +227,15 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
           kLog.Exception(std::current_exception());
         }
       }
-      if (r.timeout > 0 && GameTime() - start > float(r.timeout)) {
+      if (r.timeout > 0 && RealTime() - start > double(r.timeout)) {
         timedOut = true;
         break;
       }
       co_await platform::NextFrame();
     }
     kLog.Info("{}", net::ResponseLog(method, r.url, transfer.get(),
-                                     timedOut ? "Timed out after " + std::to_string(r.timeout) + " s" : ""));
+                                     timedOut ? "Timed out after " + std::to_string(r.timeout) + " s" : "",
+                                     credentials));
     const long code = transfer->done() ? transfer->responseCode() : 0;
     if (transfer->done() && code >= 200 && code <= 299) {
       std::string text = MonoEx::GetWithoutBOM(utf8::Repaired(transfer->body()));
@@ -244,7 +249,7 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
       Complete(r, r.status, std::nullopt);
       co_return;
     }
-    co_await platform::Seconds(1.f);
+    co_await platform::RealSeconds(1.f);
   }
 }
 
@@ -257,10 +262,12 @@ platform::Task<> Http::ConnectivityLoop() {
     std::string refusal;
     auto check = pool_.Start(spec, &refusal);
     if (!check) kLog.Error("Can't check the connection: {}", refusal);
-    const float start = GameTime();
-    while (check && !check->done() && GameTime() - start <= kConnectivityWaitSeconds) co_await platform::NextFrame();
+    const double start = RealTime();
+    while (check && !check->done() && RealTime() - start <= kConnectivityWaitSeconds) co_await platform::NextFrame();
     const long code = check && check->done() ? check->responseCode() : 0;
-    S().online = code >= 200 && code <= 299;
+    // Only the endpoint's own empty answer: a captive portal or a proxy answers
+    // 200 with its login page, and that network does not reach the internet.
+    S().online = code == 204;
     check.reset();
     co_await platform::RealSeconds(S().online ? 5.f : 1.f);
   }

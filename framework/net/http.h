@@ -8,15 +8,17 @@
 //
 // Every request completes exactly once: with the text (byte-order mark
 // removed) on a 2xx answer, else with nothing after its last attempt
-// (attempts 1 s of game time apart). Timeouts count game time; 0 waits
-// without limit. Each request and response is logged, with credentials
-// redacted. Transfers run on libcurl's multi interface, polled once per
+// (attempts 1 s of real time apart). Timeouts count real time, so a paused
+// game still gives up; 0 waits without limit. Each request and response is
+// logged, with credentials redacted. Transfers run on libcurl's multi interface, polled once per
 // frame by the persistent "Internet" object; all callbacks run on the main
 // thread.
 //
 // The connectivity loop keeps IsOnline() current with an HTTPS GET of
 // "/generate_204" on a configurable host, every 5 s while online and every
 // second while offline, unless the Core asset's CheckInternetConnection is off.
+// Only a 204 answer is online: any other, such as a captive portal's login
+// page, is not.
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,7 +41,7 @@ class Http : public platform::Component {
 
   struct Request {
     Status status = Status::Ready;
-    int timeout = 0;  // seconds of game time; 0 or less: no limit
+    int timeout = 0;  // seconds of real time; 0 or less: no limit
     int efforts = 1;  // attempts left
     std::string url;
     std::optional<std::string> postData;  // present: a POST of this JSON

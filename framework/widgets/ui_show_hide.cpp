@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/animation/animation_target.h"
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
 #include "platform/ui/rect_transform.h"
@@ -59,6 +60,7 @@ void UiShowHide::Awake() {
   auto* group = GetComponent<platform::ui::CanvasGroup>();
   if (!group) group = object().AddComponent<platform::ui::CanvasGroup>();
   canvasGroup = group;
+  if (!animator) animator = FindAnimationTarget(*this, animatorPath);
   Resolve(startConfigId, startConfig);
   initiate = current = Captured();
   destination = Hidden(startConfig, -1);
@@ -96,6 +98,8 @@ float UiShowHide::Hide() {
   if (!isShowing) return 0;
   isShowing = false;
   delayTime = Resolve(hideConfigId, hideConfig);
+  // A show still running must not switch the animator back on when it ends.
+  enableAnimatorAtEnd_ = false;
   if (auto* a = animator.get()) a->SetEnabled(false);
   if (canvasGroup) canvasGroup->blocksRaycasts = false;
   pending_ = Pending::Hide;
@@ -153,7 +157,7 @@ void UiShowHide::Update() {
   }
 }
 
-bool UiShowHide::Visible() const { return canvasGroup && canvasGroup->interactable; }
+bool UiShowHide::Visible() const { return isShowing; }
 
 void UiShowHide::SetVisible(bool visible) {
   if (visible) Show();
@@ -187,6 +191,7 @@ void UiShowHide::Load(const platform::Json& j) {
   hideConfigId = j.value("hideConfigId", hideConfigId);
   if (auto it = j.find("startConfig"); it != j.end()) it->get_to(startConfig);
   if (auto it = j.find("hideConfig"); it != j.end()) it->get_to(hideConfig);
+  if (auto it = j.find("animator"); it != j.end() && it->is_string()) animatorPath = it->get<std::string>();
 }
 
 }  // namespace tessaro

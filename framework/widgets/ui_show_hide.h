@@ -7,6 +7,13 @@
 // hidden with one call on its root:
 //   UiShowHide::ShowAll(screen.transform());
 //   float seconds = UiShowHide::HideAll(screen.transform());   // destroy after this
+//
+// In prefabs: { "type": "UiShowHide", "autoShow": "This", "startConfigId": 2,
+//               "startConfig": { "delay": 0.1, "direction": [0, 1, 0] }, "hideConfig": { ... },
+//               "animator": "Model" }
+// "animator" is the child path of the clip player that plays only while the
+// element is shown ("" or absent: the one on this object, if any).
+#include <string>
 #include <vector>
 
 #include "framework/core/base.h"
@@ -51,16 +58,17 @@ class UiShowHide : public Base {
   State initiate, current, destination;
   platform::Ref<platform::ui::CanvasGroup> canvasGroup;
   platform::Ref<platform::Component> animator;  // optional: enabled once shown, disabled when hiding
+  std::string animatorPath;                      // where `animator` is found when not set
 
   UiShowHide() = default;
   UiShowHide(const UiShowHide& o)
       : Base(o), autoShow(o.autoShow), startConfigId(o.startConfigId), startConfig(o.startConfig),
-        hideConfigId(o.hideConfigId), hideConfig(o.hideConfig) {}
+        hideConfigId(o.hideConfigId), hideConfig(o.hideConfig), animatorPath(o.animatorPath) {}
 
   void Show();
   // The hide delay plus 0.5, or 0 when it was not showing.
   float Hide();
-  // The group's interactable flag; writing shows or hides.
+  // Whether it is showing (from Show until Hide); writing shows or hides.
   bool Visible() const override;
   void SetVisible(bool visible) override;
 

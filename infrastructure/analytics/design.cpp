@@ -13,8 +13,16 @@ namespace {
 
 const platform::Logger kLog{"Analytics"};
 
+// When the sender was first used, on a monotonic clock: moving the device's
+// date must not change "session_time". The engine's real time when one runs
+// (steady in a window, the manual clock headless), the steady clock otherwise.
+struct SessionStart {
+  bool onEngine = false;
+  double seconds = 0;
+};
+
 // All of this is guarded by the send lock.
-std::optional<std::chrono::system_clock::time_point> startTime;
+std::optional<SessionStart> startTime;
 std::vector<std::string>& Uniques() {
   static std::vector<std::string> uniques = [] {
     std::vector<std::string> v;
@@ -34,12 +42,23 @@ std::vector<std::string_view>& ProviderList() {
 std::function<Analytics::Params()> onDefaulParams;
 std::function<bool()> onlineCheck;
 
-std::chrono::system_clock::time_point Now() {
-  return platform::HasEngine() ? platform::CurrentEngine().time().Now() : std::chrono::system_clock::now();
+double MonotonicSeconds(bool onEngine) {
+  if (onEngine) return platform::CurrentEngine().time().realtime();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void MarkFirstUse() {
-  if (!startTime) startTime = Now();
+  if (startTime) return;
+  const bool onEngine = platform::HasEngine();
+  startTime = SessionStart{onEngine, MonotonicSeconds(onEngine)};
+}
+
+// Whole seconds since the first use; 0 when the engine it was counted on is gone.
+std::int32_t SessionSeconds() {
+  if (startTime->onEngine && !platform::HasEngine()) return 0;
+  const double elapsed = MonotonicSeconds(startTime->onEngine) - startTime->seconds;
+  if (!(elapsed > 0)) return 0;
+  return elapsed >= 2147483647.0 ? 2147483647 : std::int32_t(elapsed);
 }
 
 }  // namespace
@@ -122,8 +141,7 @@ void Analytics::Design::AppendDefaults() {
     }
   }
   Jsoner::Add(events::kSessionNumber, std::int32_t(Profile::Sessions()));
-  auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Now() - *startTime).count();
-  Jsoner::Add(events::kSessionTime, std::int32_t(elapsed > 0 ? elapsed : 0));
+  Jsoner::Add(events::kSessionTime, SessionSeconds());
   bool online = tessaro::Http::IsOnline();
   if (onlineCheck) {
     try {

@@ -1,13 +1,18 @@
 #include "infrastructure/analytics/recording_analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <optional>
 
 #include "framework/util/mono_ex.h"
 #include "platform/app/engine.h"
 #include "platform/app/summary.h"
 #include "platform/log/log.h"
-#include "platform/storage/files.h"
 #include "platform/storage/paths.h"
 #include "platform/tasks/waits.h"
 
@@ -16,6 +21,86 @@ namespace {
 
 const platform::Logger kLog{"Analytics"};
 std::weak_ptr<RecordingAnalytics> registered;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// The events file opened for appending: never through a symbolic link (a
+// link planted there would send the events into any file of the user's), and
+// only when it is a regular file; private to the user.
+int OpenEventsFile(const std::filesystem::path& path, std::string& reason) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    reason = errno == ELOOP ? "is a symbolic link" : ErrnoText();
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0) {
+    reason = "can't make it private: " + ErrnoText();
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= std::size_t(n);
+  }
+  return true;
+}
+
+// The whole file when it is a regular file of at most `limit` bytes; a
+// missing file gives none with an empty `reason`.
+std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::size_t limit, std::string& reason) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) reason = ErrnoText();
+    return std::nullopt;
+  }
+  std::optional<std::string> text;
+  struct stat st {};
+  const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+  } else if (std::uintmax_t(st.st_size) > limit) {
+    reason = tooLarge;
+  } else {
+    // Read one byte more than allowed, in case the file grew since.
+    std::string bytes(limit + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        reason = "read failed: " + ErrnoText();
+        break;
+      }
+      if (n == 0) break;
+      got += std::size_t(n);
+    }
+    if (got > limit) {
+      reason = tooLarge;
+    } else if (reason.empty()) {
+      bytes.resize(got);
+      text = std::move(bytes);
+    }
+  }
+  ::close(fd);
+  return text;
+}
 
 // The answer comes on a later frame, as a real service's would.
 platform::Task<> Deliver(std::function<void(bool)> onReceived, bool success) {
@@ -54,26 +139,60 @@ std::shared_ptr<RecordingAnalytics> RecordingAnalytics::Registered() {
 }
 
 void RecordingAnalytics::SetUserProperty(const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
-  userProperties_[key] = value;
-  Append({{"userProperty", key}, {"value", value}});
+  std::string problem;
+  {
+    std::lock_guard lock(mutex_);
+    userProperties_[key] = value;
+    problem = Append({{"userProperty", key}, {"value", value}});
+  }
+  ReportFileProblem(problem);
 }
 
 void RecordingAnalytics::LogEvent(const std::string& providers, const std::string& eventName,
                                   const std::string& jsonParams) {
-  std::lock_guard lock(mutex_);
-  events_.push_back({providers, eventName, jsonParams});
-  platform::Json line = {{"providers", providers}, {"event", eventName}};
-  platform::Json params = platform::Json::parse(jsonParams, nullptr, false);
-  if (params.is_discarded()) line["paramsText"] = jsonParams;
-  else line["params"] = std::move(params);
-  Append(line);
+  std::string problem;
+  {
+    std::lock_guard lock(mutex_);
+    events_.push_back({providers, eventName, jsonParams});
+    platform::Json line = {{"providers", providers}, {"event", eventName}};
+    platform::Json params = platform::Json::parse(jsonParams, nullptr, false);
+    if (params.is_discarded()) line["paramsText"] = jsonParams;
+    else line["params"] = std::move(params);
+    problem = Append(line);
+  }
+  ReportFileProblem(problem);
 }
 
-void RecordingAnalytics::Append(const platform::Json& line) {
-  if (folder_.empty()) return;
-  std::ofstream out(folder_ / kEventsFile, std::ios::app | std::ios::binary);
-  out << line.dump(-1, ' ', false, platform::Json::error_handler_t::replace) << '\n';
+std::string RecordingAnalytics::Append(const platform::Json& line) {
+  if (folder_.empty()) return {};
+  const std::string text = line.dump(-1, ' ', false, platform::Json::error_handler_t::replace) + '\n';
+  const std::filesystem::path path = folder_ / kEventsFile;
+  std::string reason;
+  int fd = OpenEventsFile(path, reason);
+  if (fd < 0) return "Can't write events: " + path.string() + ": " + reason;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && std::uintmax_t(st.st_size) + text.size() > kMaxEventsFileBytes) {
+    // Full: the file becomes the older one and a new one starts.
+    ::close(fd);
+    const std::filesystem::path older = path.string() + ".1";
+    if (::rename(path.c_str(), older.c_str()) != 0)
+      return "Can't write events: can't move " + path.string() + " aside: " + ErrnoText();
+    fd = OpenEventsFile(path, reason);
+    if (fd < 0) return "Can't write events: " + path.string() + ": " + reason;
+  }
+  const bool written = WriteAll(fd, text);
+  std::string problem = written ? "" : "Can't write events: " + path.string() + ": " + ErrnoText();
+  ::close(fd);
+  return problem;
+}
+
+void RecordingAnalytics::ReportFileProblem(const std::string& problem) {
+  {
+    std::lock_guard lock(mutex_);
+    if (problem == reportedFileProblem_) return;
+    reportedFileProblem_ = problem;
+  }
+  if (!problem.empty()) kLog.Error("{}", problem);
 }
 
 void RecordingAnalytics::FetchRemoteConfig(std::function<void(bool success)> onReceived) {
@@ -86,18 +205,17 @@ void RecordingAnalytics::FetchRemoteConfig(std::function<void(bool success)> onR
       --failFetches_;
       success = false;
     } else if (!folder_.empty()) {
-      std::error_code ec;
-      auto path = folder_ / kRemoteConfigFile;
-      if (std::filesystem::exists(path, ec)) {
-        std::string error;
-        auto text = platform::files::Read(path, &error);
-        platform::Json j = text ? platform::Json::parse(*text, nullptr, false, true) : platform::Json();
-        if (text && !j.is_discarded() && j.is_object()) {
-          remote_ = std::move(j);
-        } else {
-          success = false;
-          problem = path.string() + ": " + (text ? "not a JSON object" : error);
-        }
+      const auto path = folder_ / kRemoteConfigFile;
+      std::string reason;
+      auto text = ReadLimited(path, kMaxRemoteConfigBytes, reason);
+      if (text) {
+        platform::Json j = platform::Json::parse(*text, nullptr, false, true);
+        if (!j.is_discarded() && j.is_object()) remote_ = std::move(j);
+        else reason = "not a JSON object";
+      }
+      if (!reason.empty()) {
+        success = false;
+        problem = "Can't read file: " + path.string() + ": " + reason;
       }
     }
   }

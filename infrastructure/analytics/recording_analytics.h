@@ -8,7 +8,14 @@
 //   {"ab_test_name": "onboarding", "ab_test_variant": "B", "fps_critical_threshold": 25}
 //
 // A missing file is an empty configuration (the fetch succeeds); a file that
-// is not a JSON object fails the fetch, which the facade retries.
+// is not a JSON object, is no regular file or is larger than 1 MB fails the
+// fetch ("Can't read file: <path>: <reason>"), which the facade retries; the
+// values read before, or the callers' defaults, stay in force.
+//
+// The events file is the user's own: it is created readable by the user only,
+// never written through a symbolic link or into anything but a regular file,
+// and moved to "analytics_events.jsonl.1" (replacing the older one) before it
+// would grow past 8 MB.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -24,6 +31,8 @@ class RecordingAnalytics : public Analytics::IAnalytics {
  public:
   static constexpr const char* kEventsFile = "analytics_events.jsonl";
   static constexpr const char* kRemoteConfigFile = "remote_config.json";
+  static constexpr std::size_t kMaxEventsFileBytes = 8u << 20;
+  static constexpr std::size_t kMaxRemoteConfigBytes = 1u << 20;
 
   struct Event {
     std::string providers;
@@ -58,7 +67,10 @@ class RecordingAnalytics : public Analytics::IAnalytics {
   int fetches() const;
 
  private:
-  void Append(const platform::Json& line);
+  // Appends one line to the events file; a problem is returned for the
+  // caller to log once the lock is released (the log hook sends through here).
+  std::string Append(const platform::Json& line);
+  void ReportFileProblem(const std::string& problem);
   std::optional<platform::Json> RemoteValue(const std::string& key) const;
 
   std::filesystem::path folder_;
@@ -66,6 +78,7 @@ class RecordingAnalytics : public Analytics::IAnalytics {
   std::vector<Event> events_;
   std::map<std::string, std::string> userProperties_;
   platform::Json remote_ = platform::Json::object();
+  std::string reportedFileProblem_;  // the last one logged, so a broken file is logged once
   int failFetches_ = 0;
   int fetches_ = 0;
 };

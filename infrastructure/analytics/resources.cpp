@@ -16,29 +16,27 @@ struct CacheItem {
   std::int32_t value = 0;
 };
 
-// Main thread only; kept in the order the keys first appeared.
-std::vector<std::pair<std::string, CacheItem>>& Cache() {
-  static std::vector<std::pair<std::string, CacheItem>> cache = [] {
-    std::vector<std::pair<std::string, CacheItem>> c;
+// Main thread only; kept in the order the items first appeared. An item is
+// keyed by its event, item, currency and providers as separate fields: joined
+// into one text, ("a", "bgems") and ("ab", "gems") would merge.
+std::vector<CacheItem>& Cache() {
+  static std::vector<CacheItem> cache = [] {
+    std::vector<CacheItem> c;
     c.reserve(16);
     return c;
   }();
   return cache;
 }
 
-void Collect(const char* direction, const char* eventName, std::string_view item, std::string_view currency,
-             std::int32_t value, Analytics::Provider providers) {
-  std::string key = direction;
-  key += item;
-  key += currency;
-  key += std::to_string(std::int32_t(providers));
-  for (auto& [k, cached] : Cache())
-    if (k == key) {
+void Collect(const char* eventName, std::string_view item, std::string_view currency, std::int32_t value,
+             Analytics::Provider providers) {
+  for (auto& cached : Cache())
+    if (cached.eventName == eventName && cached.item == item && cached.currency == currency &&
+        cached.providers == providers) {
       cached.value += value;
       return;
     }
-  Cache().emplace_back(std::move(key),
-                       CacheItem{providers, eventName, std::string(item), std::string(currency), value});
+  Cache().push_back(CacheItem{providers, eventName, std::string(item), std::string(currency), value});
 }
 
 }  // namespace
@@ -49,21 +47,21 @@ void ResetResources() { Cache().clear(); }
 
 void Analytics::Resources::Earn(std::string_view item, std::string_view currency, std::int32_t value,
                                 Provider providers) {
-  Collect("earn", events::kEarnVirtualCurrency, item, currency, value, providers);
+  Collect(events::kEarnVirtualCurrency, item, currency, value, providers);
 }
 
 void Analytics::Resources::Spend(std::string_view item, std::string_view currency, std::int32_t value,
                                  Provider providers) {
-  Collect("spend", events::kSpendVirtualCurrency, item, currency, value, providers);
+  Collect(events::kSpendVirtualCurrency, item, currency, value, providers);
 }
 
 std::size_t Analytics::Resources::CachedCount() { return Cache().size(); }
 
 void Analytics::Resources::SendCached() {
-  std::vector<std::pair<std::string, CacheItem>> batch;
+  std::vector<CacheItem> batch;
   batch.swap(Cache());
   Cache().reserve(16);
-  for (const auto& [key, c] : batch) {
+  for (const auto& c : batch) {
     // One event that cannot be sent must not cost the others (or later passes).
     try {
       Design::NewEvent(c.providers, c.eventName, true,

@@ -1,6 +1,7 @@
 #include "infrastructure/loader/loader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
 #include "framework/core/core.h"
@@ -21,8 +22,9 @@ struct State {
   std::vector<Loader::OrderedAction> preload, postload;
   std::deque<Loader::DownloadText> downloads;  // stable addresses for late callbacks
   Loader::Fetcher fetcher;
-  bool completed = false;
 };
+// Read by subscribers on any thread, so apart from the main-thread state.
+std::atomic<bool> completed{false};
 State& S() {
   static State state;
   return state;
@@ -34,10 +36,22 @@ platform::Event<>& CompletedEvent() {
 const bool kResetRegistered = [] {
   platform::OnEngineReset([] {
     S() = State{};
+    completed = false;
     CompletedEvent().Clear();
   });
   return true;
 }();
+
+// Once the event has been raised nothing calls its handlers again: one
+// subscribed later would only be kept alive, with all it holds, for nothing.
+void DropLateSubscribers() {
+  if (!completed.load()) return;
+  const std::size_t late = CompletedEvent().Count();
+  if (late == 0) return;
+  CompletedEvent().Clear();
+  kLog.Warning("Loading has finished: dropped {} load-completed handler(s) subscribed afterwards, never to be called",
+               late);
+}
 
 }  // namespace
 
@@ -49,9 +63,10 @@ void Loader::AddDownload(std::string name, std::string url) {
 void Loader::SetFetcher(Fetcher fetcher) { S().fetcher = std::move(fetcher); }
 platform::Event<>& Loader::OnLoadCompleted() {
   (void)kResetRegistered;
+  DropLateSubscribers();
   return CompletedEvent();
 }
-bool Loader::Completed() { return S().completed; }
+bool Loader::Completed() { return completed.load(); }
 
 std::optional<std::string> Loader::GetDownloadedText(const std::string& name, bool onlyChanged) {
   for (const auto& d : S().downloads) {
@@ -86,6 +101,8 @@ void Loader::Start() {
   // by the scheduler like any other routine.
   StartRoutine(Run());
 }
+
+void Loader::Update() { DropLateSubscribers(); }
 
 platform::Task<> Loader::RunList(std::vector<OrderedAction>& list) {
   // Compared with "<", never by subtraction, which overflows for far-apart
@@ -139,7 +156,7 @@ platform::Task<> Loader::Run() {
   }
   auto postload = RunList(S().postload);
   co_await postload;
-  S().completed = true;
+  completed = true;
   CompletedEvent().RaiseOnce();
 }
 

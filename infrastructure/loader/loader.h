@@ -2,6 +2,11 @@
 // The start-up spine. Services register ordered asynchronous actions that
 // run before and after a batch of text downloads, and handlers for "load
 // completed"; the persistent "Loader" object runs all of it once per run.
+//
+// "Load completed" is raised once. A handler subscribed after that would
+// never be called, so it is not kept: it is dropped with a warning (on the
+// next frame, or at once when OnLoadCompleted() is asked for again).
+// Actions registered after their list has run never run either.
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +39,7 @@ class Loader : public platform::Component {
   static void AddPostloadAction(int order, Action action);
   static void AddDownload(std::string name, std::string url);
   static std::optional<std::string> GetDownloadedText(const std::string& name, bool onlyChanged);
+  // Subscribe before the run ends; see above for late handlers.
   static platform::Event<>& OnLoadCompleted();
   static void SetFetcher(Fetcher fetcher);
 
@@ -48,6 +54,7 @@ class Loader : public platform::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
  private:
   static platform::Task<> RunList(std::vector<OrderedAction>& list);

@@ -124,6 +124,19 @@ TEST_F(AnimationPlayersTest, PlayByIdAndStop) {
   EXPECT_FALSE(player_->IsPlaying());
 }
 
+TEST_F(AnimationPlayersTest, AfterStopDiscardNextPlaysTheGroupAgainAtOnce) {
+  auto* s = Simple();
+  Script().PushInt(0);  // idle
+  s->PlayRandom(2, SimpleAnimation::Mode::DiscardNext);
+  Seconds(0.1f);
+  s->Stop();
+  EXPECT_FALSE(player_->IsPlaying());
+  Script().PushInt(3);  // jump
+  ASSERT_NE(s->PlayRandom(2, SimpleAnimation::Mode::DiscardNext), nullptr);
+  EXPECT_EQ(s->CurrentId(), 2) << "the stopped clip's countdown no longer holds the group back";
+  EXPECT_TRUE(player_->IsPlaying("Jump"));
+}
+
 TEST_F(AnimationPlayersTest, SequencesCycleFromTheSecondEntry) {
   auto* seq = object_->AddComponent<SequentialAnimation>();
   seq->animations = {{"Idle"}, {"Jump"}, {"Wave"}};

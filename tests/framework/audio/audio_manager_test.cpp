@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "framework/audio/audio_manager.h"
@@ -225,6 +226,50 @@ TEST_F(AudioManagerTest, RandomEffectPicksReachEveryClipAndSetThePitch) {
   AudioManager::PlaySound(platform::AudioClip::Load("Sounds/Hit_2"), 1);
   AudioManager::PlaySound(platform::AudioClip::Load("Sounds/Hit_2"), 1);
   EXPECT_EQ(AudioManager::soundSource()->oneShotCount(), 2) << "effects overlap on the shared source";
+}
+
+// Answers the top of whatever range it is asked for.
+class TopOfRange : public platform::Random {
+ public:
+  float Value() override { return 1; }
+  int Range(int lo, int hi) override {
+    asked.emplace_back(lo, hi);
+    return hi > lo ? hi - 1 : lo;
+  }
+  std::vector<std::pair<int, int>> asked;
+};
+
+// Long lists: every entry can play, each as likely as the others.
+TEST_F(AudioManagerTest, RandomEffectPicksAreUniformOverLongLists) {
+  constexpr int kCount = 150;
+  std::vector<platform::AudioClipPtr> clips;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kCount; ++i) {
+    clips.push_back(std::make_shared<platform::AudioClip>("clip_" + std::to_string(i),
+                                                          std::vector<std::int16_t>(16, 0), 8000, 1));
+    paths.push_back(i == kCount - 1 ? "Sounds/Hit_2" : "Sounds/Missing_" + std::to_string(i));
+  }
+
+  auto* top = new TopOfRange;
+  platform::SetRandom(std::unique_ptr<platform::Random>(top));
+  AudioManager::PlaySound(clips);
+  AudioManager::PlaySound(paths);
+  ASSERT_EQ(Recording().played().size(), 2u);
+  EXPECT_EQ(Recording().played()[0].clip, "clip_149");
+  EXPECT_EQ(Recording().played()[1].clip, "Sounds/Hit_2");
+  EXPECT_EQ(top->asked, (std::vector<std::pair<int, int>>{{0, kCount}, {0, kCount}})) << "one roll over the list";
+
+  platform::SetRandom(std::make_unique<platform::SeededRandom>(11));
+  Recording().ClearPlayed();
+  constexpr int kPicks = 30 * kCount;
+  for (int i = 0; i < kPicks; ++i) AudioManager::PlaySound(clips);
+  std::map<std::string, int> counts;
+  for (const auto& p : Recording().played()) ++counts[p.clip];
+  EXPECT_EQ(counts.size(), std::size_t(kCount)) << "every entry played";
+  for (const auto& [clip, n] : counts) {
+    EXPECT_GT(n, 8) << clip;
+    EXPECT_LT(n, 60) << clip;
+  }
 }
 
 }  // namespace

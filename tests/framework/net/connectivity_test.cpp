@@ -40,6 +40,29 @@ TEST_F(HttpConnectivityThreadedTest, FollowsTheCheckEndpointBothWays) {
   ASSERT_TRUE(Pump([&] { return Http::IsOnline(); }));
 }
 
+TEST_F(HttpConnectivityThreadedTest, ACaptivePortalsLoginPageIsOffline) {
+  Http::Initialize();
+  ASSERT_TRUE(Pump([&] { return Http::IsOnline() && server_.Hits("/generate_204") >= 1; }));
+  server_.SetCaptivePortal(true);
+  ASSERT_TRUE(Pump([&] { return !Http::IsOnline(); }, 10)) << "200 with a page is not the endpoint's 204";
+  server_.SetCaptivePortal(false);
+  ASSERT_TRUE(Pump([&] { return Http::IsOnline(); }, 10));
+}
+
+// The check's wait counts real time, so a paused game notices a dead network.
+TEST_F(HttpConnectivityThreadedTest, AHangingCheckEndsWhileTheGameIsPaused) {
+  Http::Initialize();
+  ASSERT_TRUE(Pump([&] { return server_.Hits("/generate_204") >= 1 && Http::IsOnline(); }));
+  Frames(2);  // the answer is taken
+  ASSERT_TRUE(Http::IsOnline());
+  net_test::SilentServer silent;
+  ASSERT_TRUE(Http::SetConnectivityEndpoint(silent.Base()));
+  engine().time().SetTimeScale(0);
+  // The next check starts within 5 s and gives up 5 s later.
+  for (int frame = 0; frame < 11 * 60 && Http::IsOnline(); ++frame) Frames(1);
+  EXPECT_FALSE(Http::IsOnline());
+}
+
 TEST_F(HttpConnectivityThreadedTest, EachCheckAsksAFreshAddress) {
   Http::Initialize();
   ASSERT_TRUE(Pump([&] { return server_.Hits("/generate_204") >= 1; }));

@@ -168,10 +168,12 @@ TEST_F(HttpThreadedTest, OtherSchemesAndHeaderLineBreaksAreRefusedUnsent) {
   EXPECT_TRUE(server_.received().empty());
 }
 
-TEST_F(HttpThreadedTest, LogRedactsCredentialsAndCutsLongBodies) {
-  Fetch(server_.Url("/long?lang=en&api_key=query-secret"), std::string(4000, 'p'),
+TEST_F(HttpThreadedTest, LogRedactsCredentialsAndWithholdsTheirBodies) {
+  const std::string body = R"({"user":"ann","password":"body-secret"})";
+  Fetch(server_.Url("/long?lang=en&api_key=query-secret#access_token=fragment-secret"), body,
         Http::Header{{"Authorization", "Bearer auth-secret"},
                      {"X-Api-Key", "key-secret"},
+                     {"X-Api-Secret", "header-secret"},
                      {"X-Session-Token", "token-secret"},
                      {"Cookie", "id=cookie-secret"},
                      {"X-Plain", "visible"}});
@@ -180,17 +182,50 @@ TEST_F(HttpThreadedTest, LogRedactsCredentialsAndCutsLongBodies) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].headers.find("Authorization")->second, "Bearer auth-secret");
 
-  const auto lines = log_.Lines();
   std::string all;
-  for (const auto& l : lines) all += l + "\n";
-  for (const char* secret : {"auth-secret", "key-secret", "token-secret", "cookie-secret", "query-secret"})
+  for (const auto& l : log_.Lines()) all += l + "\n";
+  for (const char* secret : {"auth-secret", "key-secret", "header-secret", "token-secret", "cookie-secret",
+                             "query-secret", "fragment-secret", "body-secret", "ann"})
     EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in\n" << all.substr(0, 3000);
   EXPECT_NE(all.find("X-Plain[visible]"), std::string::npos);
   EXPECT_NE(all.find("Authorization[[redacted]]"), std::string::npos);
-  EXPECT_NE(all.find("lang=en&api_key=[redacted]"), std::string::npos);
+  EXPECT_NE(all.find("lang=en&api_key=[redacted]#access_token=[redacted]"), std::string::npos);
+  EXPECT_NE(all.find("PostData:[redacted] (" + std::to_string(body.size()) + " bytes)"), std::string::npos);
+  EXPECT_EQ(all.find("xxxxxxxxxx"), std::string::npos) << "the answer to a request with credentials is withheld";
+  EXPECT_NE(all.find("\n[redacted] (5000 bytes)\n"), std::string::npos);
+}
+
+TEST_F(HttpThreadedTest, LogCutsLongBodiesOfPlainRequests) {
+  Fetch(server_.Url("/long?lang=en"), std::string(4000, 'p'), Http::Header{{"X-Plain", "visible"}});
+  std::string all;
+  for (const auto& l : log_.Lines()) all += l + "\n";
   EXPECT_EQ(all.find(std::string(2100, 'x')), std::string::npos) << "the 5000-byte answer is cut";
   EXPECT_NE(all.find("... (2952 more bytes)"), std::string::npos);
   EXPECT_NE(all.find("... (1952 more bytes)"), std::string::npos) << "the post body is cut too";
+  EXPECT_EQ(all.find("cookie-secret"), std::string::npos) << "the answer's Set-Cookie is redacted";
+}
+
+// A paused game (time scale 0: a popup or an ad is up) still gives up on a
+// dead request and still retries a failed one.
+TEST_F(HttpThreadedTest, TimeoutsAndRetriesRunWhileTheGameIsPaused) {
+  engine().time().SetTimeScale(0);
+  net_test::Outcome slow;
+  const double start = RealNow();
+  Http::DownloadText(server_.Url("/slow"), std::nullopt, std::nullopt, slow.Callback(), nullptr, 3, 1);
+  ASSERT_TRUE(Pump([&] { return slow.calls > 0; }));
+  EXPECT_EQ(slow.status, Status::NetworkError);
+  EXPECT_GE(slow.realTime - start, 3.0);
+  EXPECT_LT(slow.realTime - start, 3.2);
+  server_.Release();
+
+  net_test::Outcome broken;
+  Http::DownloadText(server_.Url("/broken"), std::nullopt, std::nullopt, broken.Callback(), nullptr, 0, 3);
+  ASSERT_TRUE(Pump([&] { return broken.calls > 0; }));
+  Frames(120);
+  EXPECT_EQ(broken.calls, 1);
+  EXPECT_EQ(broken.status, Status::ServerError);
+  EXPECT_EQ(server_.Hits("/broken"), 3);
+  EXPECT_EQ(engine().time().time(), 0.f) << "game time stood still throughout";
 }
 
 TEST_F(HttpThreadedTest, RequestAndResponseLogFollowTheFixedFormat) {

@@ -17,6 +17,7 @@ struct Outcome {
   tessaro::Http::Status status = tessaro::Http::Status::Ready;
   std::optional<std::string> text;
   float gameTime = -1;
+  double realTime = -1;
 
   tessaro::Http::StatusCallback Callback() {
     return [this](tessaro::Http::Status s, std::optional<std::string> t) {
@@ -24,6 +25,7 @@ struct Outcome {
       status = s;
       text = std::move(t);
       gameTime = platform::CurrentEngine().time().time();
+      realTime = platform::CurrentEngine().time().realtime();
     };
   }
 };
@@ -56,6 +58,7 @@ class HttpFixture : public testing_support::EngineTest {
     return o;
   }
   float Now() { return engine().time().time(); }
+  double RealNow() { return engine().time().realtime(); }
 
   LoopbackServer server_;
 };

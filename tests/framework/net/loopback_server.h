@@ -48,7 +48,15 @@ class LoopbackServer {
       released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
       r.set_content("late", "text/plain");
     });
-    route("/generate_204", [this](auto&, auto& r) { r.status = online_ ? 204 : 503; });
+    route("/generate_204", [this](auto&, auto& r) {
+      if (portal_) {
+        // What a hotel or airport network answers before its login.
+        r.status = 200;
+        r.set_content("<html><body><form action=\"/login\">Sign in to continue</form></body></html>", "text/html");
+      } else {
+        r.status = online_ ? 204 : 503;
+      }
+    });
     // One request per connection, so stopping never waits on an idle keep-alive.
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -74,6 +82,8 @@ class LoopbackServer {
     released_.notify_all();
   }
   void SetOnline(bool online) { online_ = online; }
+  // The check endpoint answers 200 with a login page instead of its 204.
+  void SetCaptivePortal(bool portal) { portal_ = portal; }
 
   std::vector<Received> received() const {
     std::lock_guard lock(mutex_);
@@ -93,7 +103,32 @@ class LoopbackServer {
   std::condition_variable released_;
   bool release_ = false;
   std::atomic<bool> online_{true};
+  std::atomic<bool> portal_{false};
   std::vector<Received> received_;
+};
+
+// A port that takes connections (the kernel queues them) but never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 16);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentServer() { ::close(fd_); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
 };
 
 // A port nothing listens on: bound once to learn a free one, then closed.

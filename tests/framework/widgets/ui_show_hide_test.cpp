@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/screens/screen_templates.h"
+#include "platform/animation/animation.h"
+#include "platform/resources/templates.h"
 #include "platform/ui/ui_builder.h"
 #include "support/engine_fixture.h"
 
@@ -138,6 +141,87 @@ TEST_F(ShowHide, OvershootingCurvesMovePastTheRestButOpacityStaysInRange) {
   EXPECT_NEAR(maxScale, 1.25f, 0.01f);
   EXPECT_LE(maxAlpha, 1.f);
   EXPECT_NEAR(s->transform().localScale().x, 1, 1e-5f);
+}
+
+TEST_F(ShowHide, VisibleIsWhetherItIsShowing) {
+  UiShowHide* s = Make(nullptr, UiShowHide::Config{0.3f}, UiShowHide::Config{0.3f});
+  EXPECT_FALSE(s->Visible()) << "starts hidden";
+  s->SetVisible(true);
+  EXPECT_TRUE(s->Visible()) << "from the call on, while its delay runs";
+  Frames(120);
+  EXPECT_TRUE(s->Visible());
+  s->SetVisible(false);
+  EXPECT_FALSE(s->Visible());
+  Frames(120);
+  EXPECT_FALSE(s->Visible());
+}
+
+// An element with a clip player that plays only while the element is shown,
+// named in the prefab as a child path.
+class ShowHideAnimator : public ShowHide {
+ protected:
+  UiShowHide* MakeWithAnimator(const char* json) {
+    world().BeginBuild();
+    Object* o = ui::CreateUiObject(world(), &canvas->transform(), "Element");
+    Object* model = ui::CreateUiObject(world(), &o->transform(), "Model");
+    player = model->AddComponent<Animation>();
+    own = o->AddComponent<Animation>();
+    auto* s = o->AddComponent<UiShowHide>();
+    s->Load(Json::parse(json));
+    world().EndBuild();
+    return s;
+  }
+  Animation* player = nullptr;
+  Animation* own = nullptr;
+};
+
+TEST_F(ShowHideAnimator, PrefabNamesTheAnimatorOrTheElementsOwnIsUsed) {
+  RegisterFrameworkComponentTypes();
+  std::vector<std::string> problems;
+  Object* built = Templates::Build(world(), Json::parse(R"({
+      "name": "Badge",
+      "components": [ { "type": "CanvasGroup" }, { "type": "UiShowHide", "animator": "Model/Spinner" } ],
+      "children": [ { "name": "Model", "children": [ { "name": "Spinner", "components": [ { "type": "Animation" } ] } ] } ]
+    })"), &canvas->transform(), problems);
+  ASSERT_NE(built, nullptr);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  auto* fromPrefab = built->GetComponent<UiShowHide>();
+  ASSERT_NE(fromPrefab, nullptr);
+  EXPECT_EQ(fromPrefab->animator.get(), built->transform().Find("Model/Spinner")->object().GetComponent<Animation>());
+
+  UiShowHide* named = MakeWithAnimator(R"({"animator": "Model"})");
+  EXPECT_EQ(named->animator.get(), player);
+  Object* copy = CloneObject(named->object(), &canvas->transform());
+  EXPECT_EQ(copy->GetComponent<UiShowHide>()->animator.get(),
+            copy->transform().Find("Model")->object().GetComponent<Animation>())
+      << "a copy finds its own";
+  UiShowHide* plain = MakeWithAnimator("{}");
+  EXPECT_EQ(plain->animator.get(), own) << "without a path, the player on the element itself";
+}
+
+TEST_F(ShowHideAnimator, RunsOnlyOnceShownAndStopsWhenHiding) {
+  UiShowHide* s = MakeWithAnimator(R"({"animator": "Model"})");
+  s->Show();
+  Frames(30);
+  player->SetEnabled(false);  // as a previous hide left it
+  Frames(40);
+  EXPECT_TRUE(player->enabled()) << "the end of the show turns it on";
+  s->Hide();
+  EXPECT_FALSE(player->enabled()) << "a hide turns it off at once";
+}
+
+TEST_F(ShowHideAnimator, HideWhileTheShowRunsKeepsItOff) {
+  UiShowHide* s = Make(nullptr, {}, UiShowHide::Config{1.f});
+  Object* model = ui::CreateUiObject(world(), &s->transform(), "Model");
+  player = model->AddComponent<Animation>();
+  s->animator = player;
+  s->Show();
+  Frames(30);  // half-way in
+  s->Hide();   // its own step waits a second, past the end of the show
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    ASSERT_FALSE(player->enabled()) << "frame " << i;
+  }
 }
 
 TEST(ShowHideConfig, PresetsWithoutIdsGetTheNextFreeOnes) {

@@ -74,6 +74,19 @@ TEST_F(AnalyticsTest, OfflineAndExtraDefaultsAreAppended) {
   EXPECT_EQ(recorder_->Events("f")[0].json, R"({"session_number":0,"session_time":0,"internet":"Offline"})");
 }
 
+// The session clock is monotonic: moving the device's date either way leaves it alone.
+TEST_F(AnalyticsTest, SessionTimeCountsRealTimeNotTheWallClock) {
+  Analytics::Design::NewEvent(P::Default, "first", false);  // the session clock starts
+  Frames(150);                                                // 2.5 s of real time
+  engine().time().SetWallClockOffset(std::chrono::hours(1));
+  Analytics::Design::NewEvent(P::Default, "later", true);
+  engine().time().SetWallClockOffset(std::chrono::hours(-1));
+  Analytics::Design::NewEvent(P::Default, "earlier", true);
+  engine().time().SetWallClockOffset(std::chrono::seconds(0));
+  EXPECT_EQ(Params("later").at(0)["session_time"], 2);
+  EXPECT_EQ(Params("earlier").at(0)["session_time"], 2);
+}
+
 TEST_F(AnalyticsTest, UniqueEventIsSentOncePerRun) {
   for (int i = 0; i < 3; ++i) Analytics::Design::NewUniqueEvent(P::Default, events::kAppLoadingProfile, false);
   EXPECT_EQ(recorder_->Events(events::kAppLoadingProfile).size(), 1u);

@@ -11,7 +11,8 @@ namespace {
 
 class AnalyticsRemoteConfig : public testing_support::AnalyticsTest {
  protected:
-  void WriteRemote(const std::string& text) { std::ofstream(dataDir() / RecordingAnalytics::kRemoteConfigFile) << text; }
+  std::filesystem::path path() const { return dataDir() / RecordingAnalytics::kRemoteConfigFile; }
+  void WriteRemote(const std::string& text) { std::ofstream(path()) << text; }
   void Fetch() { engine().scheduler().Spawn(Analytics::WaitAndFetchRemoteConfig(0)); }
 };
 
@@ -79,7 +80,34 @@ TEST_F(AnalyticsRemoteConfig, BrokenFileFailsTheFetchAndIsRetried) {
   Frames(6 * 60);
   EXPECT_EQ(Analytics::RemoteConfigTries(), Analytics::kMaxRemoteConfigTries);
   EXPECT_TRUE(Analytics::RemoteConfigReceived());
-  EXPECT_GE(log_.Count("remote_config.json: not a JSON object"), 1);
+  EXPECT_GE(log_.Count("[Analytics] Can't read file: " + path().string() + ": not a JSON object"), 1);
+}
+
+// A file too large to be a configuration is not read, and the defaults stay.
+TEST_F(AnalyticsRemoteConfig, OversizedFileIsRefusedAndDefaultsStay) {
+  WriteRemote(R"({"count":12,"pad":")" + std::string(RecordingAnalytics::kMaxRemoteConfigBytes, 'x') + "\"}");
+  Fetch();
+  Frames(6 * 60);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+  EXPECT_EQ(Analytics::RemoteConfig::Get("count", 3), 3);
+  EXPECT_GE(log_.Count("[Analytics] Can't read file: " + path().string() + ": larger than 1048576 bytes"), 1);
+}
+
+TEST_F(AnalyticsRemoteConfig, FileJustUnderTheLimitIsRead) {
+  const std::string head = R"({"count":12,"pad":")";
+  WriteRemote(head + std::string(RecordingAnalytics::kMaxRemoteConfigBytes - head.size() - 2, 'x') + "\"}");
+  ASSERT_EQ(std::filesystem::file_size(path()), RecordingAnalytics::kMaxRemoteConfigBytes);
+  Fetch();
+  Frames(5);
+  EXPECT_EQ(Analytics::RemoteConfig::Get("count", 3), 12);
+}
+
+TEST_F(AnalyticsRemoteConfig, DirectoryInPlaceOfTheFileIsRefused) {
+  std::filesystem::create_directory(path());
+  Fetch();
+  Frames(6 * 60);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+  EXPECT_GE(log_.Count("[Analytics] Can't read file: " + path().string() + ": not a regular file"), 1);
 }
 
 TEST_F(AnalyticsRemoteConfig, WaitGivesUpAfterThreeSecondsOfGameTime) {

@@ -55,6 +55,27 @@ TEST_F(LoaderTest, ActionsRunInOrderOneAfterAnotherAndFailuresDoNotStopTheRun) {
   EXPECT_EQ(order.size(), 8u);
 }
 
+// Handlers that come after the event are dropped, not kept for nothing.
+TEST_F(LoaderTest, HandlersSubscribedAfterTheRunAreDroppedWithAWarning) {
+  StartLoader();
+  Frames(2);
+  ASSERT_TRUE(Loader::Completed());
+  auto held = std::make_shared<int>(0);
+  int called = 0;
+  platform::Event<>& event = Loader::OnLoadCompleted();
+  event.Subscribe([&called, held] { ++called; });  // as one that kept the event would
+  Frames(1);
+  EXPECT_EQ(event.Count(), 0u);
+  EXPECT_EQ(held.use_count(), 1) << "what the handler held is released";
+  EXPECT_EQ(log_.Count("[Loader] Loading has finished: dropped 1 load-completed handler(s)"), 1);
+
+  Loader::OnLoadCompleted().Subscribe([&called] { ++called; });
+  EXPECT_FALSE(Loader::OnLoadCompleted().HasSubscribers()) << "dropped as soon as the event is asked for";
+  Frames(5);
+  EXPECT_EQ(called, 0);
+  EXPECT_EQ(log_.Count("[Loader] Loading has finished"), 2);
+}
+
 TEST_F(LoaderTest, WithNothingRegisteredTheRunCompletesAtOnce) {
   StartLoader();
   Frames(2);
