@@ -67,7 +67,8 @@ bool WriteAll(int fd, const std::string& text) {
 std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::size_t limit, std::string& reason) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) reason = ErrnoText();
+    // A data folder that is missing or not a folder holds no file either.
+    if (errno != ENOENT && errno != ENOTDIR) reason = ErrnoText();
     return std::nullopt;
   }
   std::optional<std::string> text;
@@ -192,7 +193,9 @@ void RecordingAnalytics::ReportFileProblem(const std::string& problem) {
     if (problem == reportedFileProblem_) return;
     reportedFileProblem_ = problem;
   }
-  if (!problem.empty()) kLog.Error("{}", problem);
+  // A warning: the events stay in memory, and a data folder that can't be
+  // written is already told to the player once by the save status.
+  if (!problem.empty()) kLog.Warning("{}", problem);
 }
 
 void RecordingAnalytics::FetchRemoteConfig(std::function<void(bool success)> onReceived) {
