@@ -66,6 +66,38 @@ TEST_F(HeroTest, TheDragControllerTurnsVerticalDragIntoSize) {
   EXPECT_EQ(controller->Value(), 0);
 }
 
+// Feeds the drag into the hero from an update that runs before the controller's own.
+class EarlyFeed : public platform::Component {
+ public:
+  platform::Ref<brisk::Hero> hero;
+  platform::Ref<brisk::PlayerController> controller;
+  void Update() override {
+    if (hero && controller) controller->Drive(*hero);
+  }
+};
+
+TEST_F(HeroTest, TheFeedAppliesThisFramesDragWhicheverUpdateRunsFirst) {
+  auto* feed = world().CreateObject("Feed")->AddComponent<EarlyFeed>();
+  auto* controller = world().CreateObject("Controller")->AddComponent<brisk::PlayerController>();
+  feed->hero = hero;
+  feed->controller = controller;
+  hero->Go();
+  auto& input = engine().input();
+  input.SetDpi(160);
+  input.Push({platform::InputEvent::Type::PointerDown, {100, 300}, 0});
+  Frames(1);
+  const float before = Size().y;
+  input.Push({platform::InputEvent::Type::PointerMove, {100, 340}, 0});
+  Frames(1);
+  EXPECT_NEAR(Size().y, before + 0.25f, 1e-4) << "the drag of this very frame";
+  Frames(1);
+  EXPECT_NEAR(Size().y, before + 0.25f, 1e-4) << "and only once";
+  hero->Losing();
+  input.Push({platform::InputEvent::Type::PointerMove, {100, 380}, 0});
+  Frames(1);
+  EXPECT_NEAR(Size().y, before + 0.25f, 1e-4) << "a falling hero keeps its shape";
+}
+
 TEST_F(HeroTest, StateTableOfARun) {
   EXPECT_EQ(hero->State(), StateMode::Ready);
   hero->Impulsed();  // ignored while ready
