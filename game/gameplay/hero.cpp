@@ -1,6 +1,8 @@
 #include "game/gameplay/hero.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "framework/util/mono_ex.h"
 #include "game/gameplay/feedback.h"
@@ -78,8 +80,17 @@ void Hero::Update() {
 void Hero::AddSize(float value) {
   platform::Transform* v = Visual();
   if (!v) return;
+  // A size change that is not a number (a broken input or tuning value) is no
+  // change: it must never reach the hero's scale, its collider or the camera.
+  if (!std::isfinite(value)) {
+    if (!std::exchange(warnedSize_, true)) kLog.Warning("ignored a size change that is not a finite number");
+    value = 0;
+  }
   platform::Vec2 bound = Config::Gameplay().scaleBound;
-  float y = std::clamp(v->localScale().y + value, std::min(bound.x, bound.y), std::max(bound.x, bound.y));
+  if (!std::isfinite(bound.x) || !std::isfinite(bound.y)) bound = model::Gameplay{}.scaleBound;
+  const float lo = std::min(bound.x, bound.y), hi = std::max(bound.x, bound.y);
+  const float current = v->localScale().y;
+  float y = std::clamp((std::isfinite(current) ? current : 1.f) + value, lo, hi);
   v->SetLocalScale({2 - y, y, 1});
 }
 

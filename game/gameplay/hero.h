@@ -75,6 +75,7 @@ class Hero : public tessaro::Base {
   bool imortal_ = false;
   Tally tally_;
   int lastClip_ = -1;
+  bool warnedSize_ = false;
 };
 
 }  // namespace brisk

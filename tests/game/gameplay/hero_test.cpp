@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
 #include "game/gameplay/gameplay_fixture.h"
 #include "game/gameplay/hero_movement.h"
 #include "game/gameplay/obstacle.h"
@@ -65,6 +70,67 @@ TEST_F(HeroTest, TheDragControllerTurnsVerticalDragIntoSize) {
   Frames(1);
   EXPECT_EQ(controller->Value(), 0);
 }
+
+// Size changes that are not numbers, straight or through the drag controller.
+struct BadDragCase {
+  std::string name;
+  float drag;
+};
+void PrintTo(const BadDragCase& c, std::ostream* os) { *os << c.name; }
+
+class HeroBadDragTest : public HeroTest, public ::testing::WithParamInterface<BadDragCase> {
+ protected:
+  void ExpectSize(Vec3 expected) {
+    EXPECT_FLOAT_EQ(Size().x, expected.x);
+    EXPECT_FLOAT_EQ(Size().y, expected.y);
+    EXPECT_FLOAT_EQ(Size().z, expected.z);
+  }
+  void ExpectFinitePose() {
+    for (platform::Transform* t : {&hero->transform(), hero->Visual()}) {
+      for (float v : {t->position().x, t->position().y, t->position().z, t->lossyScale().x, t->lossyScale().y,
+                      t->lossyScale().z})
+        EXPECT_TRUE(std::isfinite(v)) << t->object().name();
+    }
+  }
+};
+
+TEST_P(HeroBadDragTest, LeavesTheSizeAsItWas) {
+  hero->Go();
+  hero->AddSize(0.3f);
+  const Vec3 before = Size();
+  hero->AddSize(GetParam().drag);
+  ExpectSize(before);
+  EXPECT_TRUE(log_.Contains("[Hero] ignored a size change that is not a finite number"));
+  Frames(10);  // the body and the collider follow the size
+  ExpectSize(before);
+  ExpectFinitePose();
+  hero->AddSize(-0.2f);
+  EXPECT_NEAR(Size().y, 1.1f, 1e-5) << "later drags still work";
+}
+
+TEST_P(HeroBadDragTest, ThroughTheDragControllerLeavesTheSizeAsItWas) {
+  auto* controller = world().CreateObject("Controller")->AddComponent<brisk::PlayerController>();
+  // A tuning that turns any drag into the bad value.
+  brisk::Config::Gameplay().scaleFactor = GetParam().drag;
+  hero->Go();
+  const Vec3 before = Size();
+  auto& input = engine().input();
+  input.Push({platform::InputEvent::Type::PointerDown, {100, 300}, 0});
+  for (float y : {300.f, 340.f, 260.f}) {
+    input.Push({platform::InputEvent::Type::PointerMove, {100, y}, 0});
+    Frames(1);
+    EXPECT_TRUE(std::isfinite(controller->Value()));
+    controller->Drive(*hero);
+    ExpectSize(before);
+  }
+  ExpectFinitePose();
+}
+
+INSTANTIATE_TEST_SUITE_P(NotANumber, HeroBadDragTest,
+                         ::testing::Values(BadDragCase{"NaN", std::numeric_limits<float>::quiet_NaN()},
+                                           BadDragCase{"Infinity", std::numeric_limits<float>::infinity()},
+                                           BadDragCase{"MinusInfinity", -std::numeric_limits<float>::infinity()}),
+                         [](const auto& info) { return info.param.name; });
 
 // Feeds the drag into the hero from an update that runs before the controller's own.
 class EarlyFeed : public platform::Component {
