@@ -23,6 +23,11 @@ const platform::Logger kLog{"Hero"};
 
 platform::Transform* Hero::Visual() const { return visula.empty() ? &transform() : transform().Find(visula); }
 
+tessaro::SimpleAnimation* Hero::Animator() const {
+  platform::Transform* t = animator.empty() ? &transform() : transform().Find(animator);
+  return t ? t->object().GetComponent<tessaro::SimpleAnimation>() : nullptr;
+}
+
 HeroMovement* Hero::Movement() const { return GetComponent<HeroMovement>(); }
 
 MeshShape* Hero::Body() const {
@@ -52,7 +57,7 @@ void Hero::Go() {
   if (state_ == StateMode::Losed || state_ == StateMode::Finished) return;
   if (platform::Transform* v = Visual()) v->SetLocalEulerAngles({0, 0, 0});
   if (HeroMovement* m = Movement()) m->SetDisabled(false);
-  if (state_ == StateMode::Ready) PlayClip(1);
+  if (state_ == StateMode::Ready) PlayClip(HeroClip::Run);
   SetState(StateMode::Moving);
 }
 
@@ -69,11 +74,13 @@ void Hero::Update() {
     if (m) m->SetDisabled(true);
     return;
   }
+  // A running hero runs: back from a knock-back or a revive, the run clip takes over again.
+  if (lastClip_ != HeroClip::Run) PlayClip(HeroClip::Run);
   if (m && m->Distance() < 1) {
     m->SetDisabled(true);
     SetState(StateMode::Finished);
-    PlayClip(3);
-    DelayCall(ClipLength(3), [this] { PlayClip(0); });
+    PlayClip(HeroClip::Finish);
+    DelayCall(ClipLength(HeroClip::Finish), [this] { PlayClip(HeroClip::Idle); });
   }
 }
 
@@ -100,7 +107,7 @@ void Hero::Impulsed() {
   ++tally_.knockBacks;
   SetState(StateMode::Impulsed);
   if (HeroMovement* m = Movement()) m->Impulsed();
-  PlayClip(2);
+  PlayClip(HeroClip::KnockBack);
   DelayCall(1, [this] { Go(); });
   feedback::PlaySound(Factory::Sounds().contact);
 }
@@ -150,6 +157,7 @@ void Hero::Losing() {
   imortal_ = false;
   destSpeedFactor = 1;
   StopAllRoutines();
+  PlayClip(HeroClip::Fall);
   SetState(StateMode::Losing);
 }
 
@@ -189,12 +197,18 @@ void Hero::SetComboParticle(bool playing) {
 }
 
 float Hero::ClipLength(int clip) const {
+  if (tessaro::SimpleAnimation* a = Animator())
+    for (const auto& entry : a->animations)
+      if (entry.id == clip)
+        if (platform::Animation* player = a->target.get())
+          if (platform::AnimationState* state = player->GetState(entry.name)) return state->length();
   return clip >= 0 && clip < int(clipLengths.size()) ? clipLengths[clip] : 1.f;
 }
 
 void Hero::PlayClip(int clip) {
-  // The animation player plugs in here; the clip number is what it plays.
   lastClip_ = clip;
+  tessaro::SimpleAnimation* a = Animator();
+  if (a && !a->PlayById(clip, false)) kLog.Warning("the animation player has no clip {}", clip);
 }
 
 }  // namespace brisk

@@ -30,6 +30,7 @@ class HeroTest : public GameplayTest {
     sounds.contact = "Contact";
     hero = LoadLevel({"Piece3", "Piece4"});
     ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->Animator(), nullptr);
     hero->OnStateChanged = [this](StateMode s) { states.push_back(s); };
   }
   Vec3 Size() const { return hero->Visual()->localScale(); }
@@ -170,12 +171,12 @@ TEST_F(HeroTest, StateTableOfARun) {
   EXPECT_EQ(hero->State(), StateMode::Ready);
   hero->Go();
   EXPECT_EQ(hero->State(), StateMode::Moving);
-  EXPECT_EQ(hero->lastClip(), 1);
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::Run);
   EXPECT_FALSE(hero->Movement()->Disabled());
 
   hero->Impulsed();
   EXPECT_EQ(hero->State(), StateMode::Impulsed);
-  EXPECT_EQ(hero->lastClip(), 2);
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::KnockBack);
   EXPECT_TRUE(log_.Contains("[Sound] Contact"));
   hero->Impulsed();  // a second hit while knocked back is ignored
   EXPECT_EQ(hero->tally().knockBacks, 1);
@@ -204,10 +205,10 @@ TEST_F(HeroTest, ReachingTheEndFinishesForGood) {
   hero->Go();
   ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Finished; }, 60 * 30));
   EXPECT_GT(hero->Progress(), 0.95f);
-  EXPECT_EQ(hero->lastClip(), 3);
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::Finish);
   hero->AddSize(0.6f);
   Frames(90);
-  EXPECT_EQ(hero->lastClip(), 0) << "the finish clip gives way to the idle clip";
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::Idle) << "the finish clip gives way to the idle clip";
   EXPECT_NEAR(Size().y, 1, 1e-5) << "the hero settles back to its own shape";
   hero->Go();
   EXPECT_EQ(hero->State(), StateMode::Finished);
