@@ -5,6 +5,8 @@
 #include "game/gameplay/bots/bot.h"
 #include "game/gameplay/hero.h"
 #include "game/gameplay/play_ground.h"
+#include "game/model/play_info.h"
+#include "platform/app/summary.h"
 #include "game/screens/game_screens.h"
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
@@ -41,6 +43,10 @@ void Tap(Button& button) {
   engine.input().Push({platform::InputEvent::Type::PointerUp, centre, frame + 3});
 }
 
+bool Playing() {
+  return !tessaro::GameManager::CurrentPopup() && dynamic_cast<State_Playing*>(tessaro::GameManager::CurrentState());
+}
+
 }  // namespace
 
 Autoplay::Autoplay() : bot_(MakeBot("fit")) {}
@@ -51,14 +57,9 @@ void Autoplay::Update() {
     --wait_;
     return;
   }
+  if (Playing()) return;  // the hero's part is the bot's, after the updates
   tessaro::GameState* popup = tessaro::GameManager::CurrentPopup();
   tessaro::GameState* state = tessaro::GameManager::CurrentState();
-  if (!popup && dynamic_cast<State_Playing*>(state)) {
-    Hero* hero = PlayGround::hero.get();
-    if (hero && bot_ && (hero->State() == StateMode::Moving || hero->State() == StateMode::Impulsed))
-      bot_->Step(*hero, platform::CurrentEngine().input());
-    return;
-  }
   if (Button* b = NextButton(popup, state); Usable(b)) {
     Tap(*b);
     ++taps_;
@@ -66,11 +67,53 @@ void Autoplay::Update() {
   }
 }
 
+void Autoplay::LateUpdate() {
+  // From the first frame of a run on, whatever the menus' pause: the simulator's bot starts at once too.
+  if (bot_ && Playing()) StepBot(*bot_);
+  NoteLevelEnd();
+}
+
+void Autoplay::NoteLevelEnd() {
+  Hero* hero = PlayGround::hero.get();
+  if (!hero) return;
+  if (watched_.get() != hero) {
+    watched_ = hero;
+    noted_ = false;
+  }
+  const StateMode state = hero->State();
+  if (noted_ || (state != StateMode::Finished && state != StateMode::Losed)) return;
+  noted_ = true;
+  Level level;
+  level.number = PlayInfo::level.number;
+  level.bonus = PlayInfo::level.theme == 0;  // the bonus road
+  level.outcome = state == StateMode::Finished ? "finished" : "fell";
+  level.knockBacks = hero->tally().knockBacks;
+  level.combos = hero->tally().combos;
+  level.fevers = hero->tally().fevers;
+  levels_.push_back(level);
+}
+
+platform::Json Autoplay::Summary() const {
+  platform::Json j;
+  j["taps"] = taps_;
+  platform::Json list = platform::Json::array();
+  for (const Level& l : levels_)
+    list.push_back({{"level", l.number},
+                    {"bonus", l.bonus},
+                    {"outcome", l.outcome},
+                    {"knockBacks", l.knockBacks},
+                    {"combos", l.combos},
+                    {"fevers", l.fevers}});
+  j["levels"] = list;
+  return j;
+}
+
 void StartAutoplay() {
   auto& world = platform::CurrentEngine().world();
   platform::Object* o = world.CreateObject("Autoplay");
-  o->AddComponent<Autoplay>();
+  platform::Ref<Autoplay> bot(o->AddComponent<Autoplay>());
   world.DontDestroyOnLoad(o);
+  platform::summary::Add("autoplay", [bot] { return bot ? bot->Summary() : platform::Json(); });
 }
 
 }  // namespace brisk

@@ -1,6 +1,8 @@
 #include "game/gameplay/hero.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "framework/util/mono_ex.h"
 #include "game/gameplay/feedback.h"
@@ -20,6 +22,11 @@ const platform::Logger kLog{"Hero"};
 }
 
 platform::Transform* Hero::Visual() const { return visula.empty() ? &transform() : transform().Find(visula); }
+
+tessaro::SimpleAnimation* Hero::Animator() const {
+  platform::Transform* t = animator.empty() ? &transform() : transform().Find(animator);
+  return t ? t->object().GetComponent<tessaro::SimpleAnimation>() : nullptr;
+}
 
 HeroMovement* Hero::Movement() const { return GetComponent<HeroMovement>(); }
 
@@ -50,7 +57,7 @@ void Hero::Go() {
   if (state_ == StateMode::Losed || state_ == StateMode::Finished) return;
   if (platform::Transform* v = Visual()) v->SetLocalEulerAngles({0, 0, 0});
   if (HeroMovement* m = Movement()) m->SetDisabled(false);
-  if (state_ == StateMode::Ready) PlayClip(1);
+  if (state_ == StateMode::Ready) PlayClip(HeroClip::Run);
   SetState(StateMode::Moving);
 }
 
@@ -67,19 +74,30 @@ void Hero::Update() {
     if (m) m->SetDisabled(true);
     return;
   }
+  // A running hero runs: back from a knock-back or a revive, the run clip takes over again.
+  if (lastClip_ != HeroClip::Run) PlayClip(HeroClip::Run);
   if (m && m->Distance() < 1) {
     m->SetDisabled(true);
     SetState(StateMode::Finished);
-    PlayClip(3);
-    DelayCall(ClipLength(3), [this] { PlayClip(0); });
+    PlayClip(HeroClip::Finish);
+    DelayCall(ClipLength(HeroClip::Finish), [this] { PlayClip(HeroClip::Idle); });
   }
 }
 
 void Hero::AddSize(float value) {
   platform::Transform* v = Visual();
   if (!v) return;
+  // A size change that is not a number (a broken input or tuning value) is no
+  // change: it must never reach the hero's scale, its collider or the camera.
+  if (!std::isfinite(value)) {
+    if (!std::exchange(warnedSize_, true)) kLog.Warning("ignored a size change that is not a finite number");
+    value = 0;
+  }
   platform::Vec2 bound = Config::Gameplay().scaleBound;
-  float y = std::clamp(v->localScale().y + value, std::min(bound.x, bound.y), std::max(bound.x, bound.y));
+  if (!std::isfinite(bound.x) || !std::isfinite(bound.y)) bound = model::Gameplay{}.scaleBound;
+  const float lo = std::min(bound.x, bound.y), hi = std::max(bound.x, bound.y);
+  const float current = v->localScale().y;
+  float y = std::clamp((std::isfinite(current) ? current : 1.f) + value, lo, hi);
   v->SetLocalScale({2 - y, y, 1});
 }
 
@@ -89,7 +107,7 @@ void Hero::Impulsed() {
   ++tally_.knockBacks;
   SetState(StateMode::Impulsed);
   if (HeroMovement* m = Movement()) m->Impulsed();
-  PlayClip(2);
+  PlayClip(HeroClip::KnockBack);
   DelayCall(1, [this] { Go(); });
   feedback::PlaySound(Factory::Sounds().contact);
 }
@@ -139,6 +157,7 @@ void Hero::Losing() {
   imortal_ = false;
   destSpeedFactor = 1;
   StopAllRoutines();
+  PlayClip(HeroClip::Fall);
   SetState(StateMode::Losing);
 }
 
@@ -178,12 +197,18 @@ void Hero::SetComboParticle(bool playing) {
 }
 
 float Hero::ClipLength(int clip) const {
+  if (tessaro::SimpleAnimation* a = Animator())
+    for (const auto& entry : a->animations)
+      if (entry.id == clip)
+        if (platform::Animation* player = a->target.get())
+          if (platform::AnimationState* state = player->GetState(entry.name)) return state->length();
   return clip >= 0 && clip < int(clipLengths.size()) ? clipLengths[clip] : 1.f;
 }
 
 void Hero::PlayClip(int clip) {
-  // The animation player plugs in here; the clip number is what it plays.
   lastClip_ = clip;
+  tessaro::SimpleAnimation* a = Animator();
+  if (a && !a->PlayById(clip, false)) kLog.Warning("the animation player has no clip {}", clip);
 }
 
 }  // namespace brisk

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/animation/simple_animation.h"
 #include "framework/core/base.h"
 #include "game/gameplay/hero_state.h"
 #include "platform/math/color.h"
@@ -14,6 +15,15 @@
 namespace brisk {
 
 class HeroMovement;
+
+// Ids of the hero's animation clips in its animation player.
+namespace HeroClip {
+inline constexpr int Idle = 0;       // after the finish
+inline constexpr int Run = 1;        // while the hero runs
+inline constexpr int KnockBack = 2;  // on a knock-back
+inline constexpr int Finish = 3;     // at the end of the road
+inline constexpr int Fall = 4;       // into a dead zone
+}  // namespace HeroClip
 
 class Hero : public tessaro::Base {
  public:
@@ -27,7 +37,11 @@ class Hero : public tessaro::Base {
   std::string body = "Visual/Body";
   std::string face = "Visual/Face";
   std::string comboParticle = "ComboParticle";
-  // Lengths in seconds of animation clips 0 to 3 (idle, run, knock-back, finish).
+  // Path of the animation player (a SimpleAnimation) that plays the hero's
+  // clips by id; its clips animate the body and face, never the visual root's
+  // scale, which is the hero's size.
+  std::string animator = "Visual";
+  // Lengths in seconds of clips 0 to 3 for a hero without an animation player.
   std::vector<float> clipLengths{1, 1, 0.6f, 1.2f};
   float destSpeedFactor = 1;
 
@@ -43,6 +57,7 @@ class Hero : public tessaro::Base {
   bool IsImortal() const { return imortal_; }
   void SetImortal(bool value) { imortal_ = value; }
   const Tally& tally() const { return tally_; }
+  // The id of the clip last asked for; -1 before any.
   int lastClip() const { return lastClip_; }
   bool comboParticlePlaying() const;
 
@@ -60,10 +75,11 @@ class Hero : public tessaro::Base {
   platform::Transform* Visual() const;
   HeroMovement* Movement() const;
   MeshShape* Body() const;
+  tessaro::SimpleAnimation* Animator() const;
 
   void Update() override;
 
-  BRISK_RECORD(Hero, visula, body, face, comboParticle, clipLengths, destSpeedFactor)
+  BRISK_RECORD(Hero, visula, body, face, comboParticle, animator, clipLengths, destSpeedFactor)
 
  private:
   void PlayClip(int clip);
@@ -75,6 +91,7 @@ class Hero : public tessaro::Base {
   bool imortal_ = false;
   Tally tally_;
   int lastClip_ = -1;
+  bool warnedSize_ = false;
 };
 
 }  // namespace brisk

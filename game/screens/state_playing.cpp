@@ -48,9 +48,7 @@ void State_Playing::Start() {
 void State_Playing::Update() {
   Hero* hero = PlayGround::hero.get();
   if (!hero) return;
-  const StateMode state = hero->State();
-  if (state == StateMode::Moving || state == StateMode::Impulsed)
-    if (PlayerController* c = controller.get()) hero->AddSize(c->Value());
+  if (PlayerController* c = controller.get()) c->Drive(*hero);
   if (auto* p = heroProgress.get()) p->SetFillAmount(hero->Progress());
   if (auto* f = followedProgress.get()) {
     if (Followed* food = PlayGround::followed.get()) f->SetFillAmount(food->Progress());

@@ -4,6 +4,7 @@
 //
 // Sections: bindings (physics_world.cpp), syncing the scene into Bullet and
 // back (physics_sync.cpp), contacts and their events (physics_events.cpp),
+// contacts on faces buried inside other static solids (physics_contacts.cpp),
 // queries (physics_queries.cpp).
 #include <btBulletDynamicsCommon.h>
 
@@ -75,6 +76,15 @@ struct BodyBinding {
   bool placed = false;
   Vec3 stepVelocity{};  // linear velocity as the current step began
   float damping[3] = {-1, -1, -1};  // drag, angular drag and step Bullet's damping was made for
+};
+
+class PhysicsWorld;
+
+// Carries the world to the pair callback, which Bullet calls with the dispatcher only.
+struct OwnedDispatcher : btCollisionDispatcher {
+  OwnedDispatcher(btCollisionConfiguration* config, PhysicsWorld* world)
+      : btCollisionDispatcher(config), owner(world) {}
+  PhysicsWorld* owner;
 };
 
 class PhysicsWorld : public System {
@@ -177,6 +187,15 @@ class PhysicsWorld : public System {
   void SyncBodyPose(BodyBinding& bb, float step);
   void WriteBack(BodyBinding& bb);
   btTransform ObjectPose(const BodyBinding& bb) const;
+
+  // physics_contacts.cpp
+  // Bullet's pair callback: the narrow phase, then the buried-face filter.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  void DropBuriedContacts(btPersistentManifold& manifold);
+  // Whether `point` lies strictly inside a solid static collider other than
+  // `self` that would collide with `mover`.
+  bool InsideOtherSolid(const btVector3& point, const btCollisionObject* self, const btCollisionObject* mover);
 
   // physics_events.cpp
   // Touching pairs of this step, sorted by pair, a pair possibly split over neighbours.

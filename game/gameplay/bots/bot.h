@@ -1,6 +1,9 @@
 #pragma once
 // Bots play the hero through the same drag input a player gives: each frame
 // a bot may queue pointer events, which the drag controller reads next frame.
+// Every tool that plays (the simulator, the game's autoplay) steps its bot
+// with StepBot, after the frame's updates, so the bot judges the size this
+// frame's drag has just given the hero.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +22,9 @@ class Bot {
   // Called once a frame while the hero runs.
   virtual void Step(Hero& hero, platform::Input& input) = 0;
 };
+
+// Lets the bot drag for the playground's hero while it runs or is knocked back.
+void StepBot(Bot& bot);
 
 // "fit" (shapes the hero for each opening ahead) or "idle" (never drags);
 // none for another name.

@@ -6,6 +6,7 @@
 #include "game/gameplay/bots/fit_bot.h"
 #include "game/gameplay/hero.h"
 #include "game/gameplay/opening.h"
+#include "game/gameplay/play_ground.h"
 #include "game/model/config.h"
 #include "platform/app/engine.h"
 #include "platform/scene/world.h"
@@ -20,6 +21,13 @@ class IdleBot : public Bot {
 };
 
 }  // namespace
+
+void StepBot(Bot& bot) {
+  Hero* hero = PlayGround::hero.get();
+  if (!hero) return;
+  const StateMode state = hero->State();
+  if (state == StateMode::Moving || state == StateMode::Impulsed) bot.Step(*hero, platform::CurrentEngine().input());
+}
 
 std::unique_ptr<Bot> MakeBot(std::string_view name) {
   if (name == "fit") return std::make_unique<FitBot>();
@@ -71,6 +79,8 @@ void FitBot::Step(Hero& hero, platform::Input& input) {
   const float screenHeight = input.screenSize().y > 0 ? input.screenSize().y : 640.f;
   float wanted = (TargetHeight(hero) - visual->localScale().y) * dpi / (gain != 0 ? gain : 1.f);
   float drag = std::clamp(wanted, -maxDragPixels, maxDragPixels);
+  // Something else lifted the finger (a tap on a menu between levels).
+  if (held_ && !input.pointerHeld()) held_ = false;
   if (std::fabs(drag) < 0.5f) return;
   if (!held_) {
     at_ = {input.screenSize().x / 2, screenHeight / 2};

@@ -22,13 +22,14 @@ void PrepareLevel(const LevelSetup& setup) {
   ResetLevelModel({setup.level, setup.foodId, 0, setup.heroId, setup.bonus});
 }
 
-void AutoPlayer::LateUpdate() {
+void AutoPlayer::Update() {
   Hero* hero = PlayGround::hero.get();
-  if (!hero) return;
-  StateMode state = hero->State();
-  if (state != StateMode::Moving && state != StateMode::Impulsed) return;
-  if (PlayerController* c = controller.get()) hero->AddSize(c->Value());
-  if (bot) bot->Step(*hero, platform::CurrentEngine().input());
+  PlayerController* c = controller.get();
+  if (hero && c) c->Drive(*hero);
+}
+
+void AutoPlayer::LateUpdate() {
+  if (bot) StepBot(*bot);
 }
 
 LevelRun::LevelRun(std::unique_ptr<Bot> bot) : bot_(std::move(bot)) {}

@@ -25,12 +25,15 @@ struct LevelSetup {
 // Fills the play's level like the main screen's level preparation does.
 void PrepareLevel(const LevelSetup& setup);
 
-// Wires the controller to the hero and lets the bot drag, once a frame.
+// Plays the part of the play screen and of the player: each update feeds the
+// drag controller into the hero by the play screen's own call, and after the
+// updates the bot drags, as the game's autoplay has it.
 class AutoPlayer : public platform::Component {
  public:
   std::unique_ptr<Bot> bot;
   platform::Ref<PlayerController> controller;
 
+  void Update() override;
   void LateUpdate() override;
 };
 

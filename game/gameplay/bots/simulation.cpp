@@ -58,15 +58,20 @@ bool ParseInt(std::string_view text, long long lo, long long hi, long long& out)
 }
 
 const char* kUsage =
-    "usage: brisk-sim --level N [--seed S] [--bot NAME] [--bonus] [--frames K] [--screenshot FILE]\n"
-    "  --level N          level number to play, 1 and up\n"
-    "  --seed S           seed of the random source (default 1)\n"
-    "  --bot NAME         fit (default: shapes the hero for each opening) or idle (never drags)\n"
+    "usage: brisk-sim --level N [--seed S] [--bot fit|idle] [--bonus] [--frames K] [--screenshot FILE]\n"
+    "Plays one level headless with a bot and prints one JSON line: level, bot, outcome (finished, fell\n"
+    "or timeout), frames, progress, gems, totalGems, combos, fevers, knockBacks, foodCaught.\n"
+    "  --level N          the level to play, 1 and up (required)\n"
+    "  --seed S           seed of the random source, 0 to 4294967295 (default 1)\n"
+    "  --bot fit|idle     who drags: fit shapes the hero for each opening ahead (default),\n"
+    "                     idle never drags\n"
     "  --bonus            play the level on the bonus road (no food, no combos)\n"
-    "  --frames K         stop after K frames of play, or at the end of the level (default 14400);\n"
-    "                     a level still running then ends as \"timeout\"\n"
-    "  --screenshot FILE  render offscreen (no display server needed) and write the last frame as PNG\n"
-    "Prints one JSON line: outcome, frames, progress, gems, combos, fevers, knock-backs, food.\n";
+    "  --frames K         stop after K frames of play (default 14400, four minutes) or at the end\n"
+    "                     of the level; a level still running then ends as \"timeout\"\n"
+    "  --screenshot FILE  render offscreen (no display server needed) and write the last frame\n"
+    "                     to FILE as a PNG\n"
+    "  --help, -h         print this help and exit\n"
+    "Exit code: 0 when the level ran, 1 when the screenshot could not be made, 2 on a bad argument.\n";
 
 }  // namespace
 

@@ -56,7 +56,7 @@ std::string ToJsonLine(const SimulationResult& result);
 // The number of shipped level definitions (levels 1 to this count are distinct).
 int ShippedLevelCount();
 
-// The command line: "--level N [--seed S] [--bot NAME] [--bonus] [--frames K]
+// The command line: "--level N [--seed S] [--bot fit|idle] [--bonus] [--frames K]
 // [--screenshot FILE]". Returns the exit code.
 int RunSimulatorCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
 #include "game/gameplay/gameplay_fixture.h"
 #include "game/gameplay/hero_movement.h"
 #include "game/gameplay/obstacle.h"
@@ -25,6 +30,7 @@ class HeroTest : public GameplayTest {
     sounds.contact = "Contact";
     hero = LoadLevel({"Piece3", "Piece4"});
     ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->Animator(), nullptr);
     hero->OnStateChanged = [this](StateMode s) { states.push_back(s); };
   }
   Vec3 Size() const { return hero->Visual()->localScale(); }
@@ -66,18 +72,111 @@ TEST_F(HeroTest, TheDragControllerTurnsVerticalDragIntoSize) {
   EXPECT_EQ(controller->Value(), 0);
 }
 
+// Size changes that are not numbers, straight or through the drag controller.
+struct BadDragCase {
+  std::string name;
+  float drag;
+};
+void PrintTo(const BadDragCase& c, std::ostream* os) { *os << c.name; }
+
+class HeroBadDragTest : public HeroTest, public ::testing::WithParamInterface<BadDragCase> {
+ protected:
+  void ExpectSize(Vec3 expected) {
+    EXPECT_FLOAT_EQ(Size().x, expected.x);
+    EXPECT_FLOAT_EQ(Size().y, expected.y);
+    EXPECT_FLOAT_EQ(Size().z, expected.z);
+  }
+  void ExpectFinitePose() {
+    for (platform::Transform* t : {&hero->transform(), hero->Visual()}) {
+      for (float v : {t->position().x, t->position().y, t->position().z, t->lossyScale().x, t->lossyScale().y,
+                      t->lossyScale().z})
+        EXPECT_TRUE(std::isfinite(v)) << t->object().name();
+    }
+  }
+};
+
+TEST_P(HeroBadDragTest, LeavesTheSizeAsItWas) {
+  hero->Go();
+  hero->AddSize(0.3f);
+  const Vec3 before = Size();
+  hero->AddSize(GetParam().drag);
+  ExpectSize(before);
+  EXPECT_TRUE(log_.Contains("[Hero] ignored a size change that is not a finite number"));
+  Frames(10);  // the body and the collider follow the size
+  ExpectSize(before);
+  ExpectFinitePose();
+  hero->AddSize(-0.2f);
+  EXPECT_NEAR(Size().y, 1.1f, 1e-5) << "later drags still work";
+}
+
+TEST_P(HeroBadDragTest, ThroughTheDragControllerLeavesTheSizeAsItWas) {
+  auto* controller = world().CreateObject("Controller")->AddComponent<brisk::PlayerController>();
+  // A tuning that turns any drag into the bad value.
+  brisk::Config::Gameplay().scaleFactor = GetParam().drag;
+  hero->Go();
+  const Vec3 before = Size();
+  auto& input = engine().input();
+  input.Push({platform::InputEvent::Type::PointerDown, {100, 300}, 0});
+  for (float y : {300.f, 340.f, 260.f}) {
+    input.Push({platform::InputEvent::Type::PointerMove, {100, y}, 0});
+    Frames(1);
+    EXPECT_TRUE(std::isfinite(controller->Value()));
+    controller->Drive(*hero);
+    ExpectSize(before);
+  }
+  ExpectFinitePose();
+}
+
+INSTANTIATE_TEST_SUITE_P(NotANumber, HeroBadDragTest,
+                         ::testing::Values(BadDragCase{"NaN", std::numeric_limits<float>::quiet_NaN()},
+                                           BadDragCase{"Infinity", std::numeric_limits<float>::infinity()},
+                                           BadDragCase{"MinusInfinity", -std::numeric_limits<float>::infinity()}),
+                         [](const auto& info) { return info.param.name; });
+
+// Feeds the drag into the hero from an update that runs before the controller's own.
+class EarlyFeed : public platform::Component {
+ public:
+  platform::Ref<brisk::Hero> hero;
+  platform::Ref<brisk::PlayerController> controller;
+  void Update() override {
+    if (hero && controller) controller->Drive(*hero);
+  }
+};
+
+TEST_F(HeroTest, TheFeedAppliesThisFramesDragWhicheverUpdateRunsFirst) {
+  auto* feed = world().CreateObject("Feed")->AddComponent<EarlyFeed>();
+  auto* controller = world().CreateObject("Controller")->AddComponent<brisk::PlayerController>();
+  feed->hero = hero;
+  feed->controller = controller;
+  hero->Go();
+  auto& input = engine().input();
+  input.SetDpi(160);
+  input.Push({platform::InputEvent::Type::PointerDown, {100, 300}, 0});
+  Frames(1);
+  const float before = Size().y;
+  input.Push({platform::InputEvent::Type::PointerMove, {100, 340}, 0});
+  Frames(1);
+  EXPECT_NEAR(Size().y, before + 0.25f, 1e-4) << "the drag of this very frame";
+  Frames(1);
+  EXPECT_NEAR(Size().y, before + 0.25f, 1e-4) << "and only once";
+  hero->Losing();
+  input.Push({platform::InputEvent::Type::PointerMove, {100, 380}, 0});
+  Frames(1);
+  EXPECT_NEAR(Size().y, before + 0.25f, 1e-4) << "a falling hero keeps its shape";
+}
+
 TEST_F(HeroTest, StateTableOfARun) {
   EXPECT_EQ(hero->State(), StateMode::Ready);
   hero->Impulsed();  // ignored while ready
   EXPECT_EQ(hero->State(), StateMode::Ready);
   hero->Go();
   EXPECT_EQ(hero->State(), StateMode::Moving);
-  EXPECT_EQ(hero->lastClip(), 1);
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::Run);
   EXPECT_FALSE(hero->Movement()->Disabled());
 
   hero->Impulsed();
   EXPECT_EQ(hero->State(), StateMode::Impulsed);
-  EXPECT_EQ(hero->lastClip(), 2);
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::KnockBack);
   EXPECT_TRUE(log_.Contains("[Sound] Contact"));
   hero->Impulsed();  // a second hit while knocked back is ignored
   EXPECT_EQ(hero->tally().knockBacks, 1);
@@ -106,10 +205,10 @@ TEST_F(HeroTest, ReachingTheEndFinishesForGood) {
   hero->Go();
   ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Finished; }, 60 * 30));
   EXPECT_GT(hero->Progress(), 0.95f);
-  EXPECT_EQ(hero->lastClip(), 3);
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::Finish);
   hero->AddSize(0.6f);
   Frames(90);
-  EXPECT_EQ(hero->lastClip(), 0) << "the finish clip gives way to the idle clip";
+  EXPECT_EQ(hero->Animator()->CurrentId(), brisk::HeroClip::Idle) << "the finish clip gives way to the idle clip";
   EXPECT_NEAR(Size().y, 1, 1e-5) << "the hero settles back to its own shape";
   hero->Go();
   EXPECT_EQ(hero->State(), StateMode::Finished);

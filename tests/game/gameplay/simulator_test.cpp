@@ -90,6 +90,38 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{{"--level", "1", "--screenshot"}, 2, "--screenshot needs"},
                       CommandCase{{"--level", "1", "--fast"}, 2, "unknown argument \"--fast\""}));
 
+class SimulatorHelpTest : public SimulatorTest, public ::testing::WithParamInterface<std::vector<const char*>> {};
+
+TEST_P(SimulatorHelpTest, SaysWhatEachFlagDoesAndSucceeds) {
+  std::vector<const char*> argv{"brisk-sim"};
+  argv.insert(argv.end(), GetParam().begin(), GetParam().end());
+  std::ostringstream out, err;
+  EXPECT_EQ(brisk::RunSimulatorCommand(int(argv.size()), argv.data(), out, err), 0);
+  EXPECT_TRUE(err.str().empty()) << err.str();
+  const std::string help = out.str();
+  EXPECT_EQ(help.rfind("usage: brisk-sim", 0), 0u) << help;
+  // Each flag has a line of its own that says what it does.
+  for (const char* flag : {"--level N", "--seed S", "--bot fit|idle", "--bonus", "--frames K", "--screenshot FILE"}) {
+    const std::string lead = std::string("\n  ") + flag + " ";
+    const auto at = help.find(lead);
+    ASSERT_NE(at, std::string::npos) << flag << " in:\n" << help;
+    const auto end = help.find('\n', at + 1);
+    const std::string what = help.substr(at + lead.size(), end - at - lead.size());
+    EXPECT_GT(what.find_first_not_of(' '), 0u) << flag;
+    EXPECT_GE(what.size() - what.find_first_not_of(' '), 20u) << flag << ": " << what;
+  }
+  for (const char* words : {"fit shapes the hero", "idle never drags", "timeout", "PNG", "(default 1)"})
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, SimulatorHelpTest,
+                         ::testing::Values(std::vector<const char*>{"--help"}, std::vector<const char*>{"-h"},
+                                           std::vector<const char*>{"--level", "3", "--help"}),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "LongFlag" : info.index == 1 ? "ShortFlag"
+                                                                                             : "AfterOtherFlags");
+                         });
+
 TEST_F(SimulatorTest, TheCommandPrintsOneJsonLine) {
   const char* argv[] = {"brisk-sim", "--level", "1", "--seed", "3", "--bot", "idle"};
   std::ostringstream out, err;

@@ -1,0 +1,89 @@
+// Contacts on buried faces. Level geometry is built from static boxes laid
+// against and into each other (a floor running on under the next one); where a
+// box's face lies inside another solid, that face is not a surface at all. A
+// body pressed a hair into the floor would still meet such a face edge-on and
+// be stopped dead at the seam, so those contact points are dropped before the
+// solver sees them. The solid the face is buried in keeps its own contacts.
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+namespace {
+
+// How far out of a face the probe looks for the solid that covers it.
+constexpr btScalar kProbe = 0.01f;
+// A probe this close to the covering solid's own surface is not inside it.
+constexpr btScalar kInside = 1e-4f;
+
+bool IsSolidStatic(const btCollisionObject* o) {
+  return o->getUserIndex() == kColliderObject && o->isStaticObject() && o->hasContactResponse();
+}
+
+struct Candidates : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*> found;
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+bool StrictlyInside(const btCollisionObject& o, const btVector3& point) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  btVector3 local = o.getWorldTransform().invXform(point);
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      for (int i = 0; i < 3; ++i)
+        if (btFabs(local[i]) > half[i] - kInside) return false;
+      return true;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      return local.length() < r - kInside;
+    }
+    default:
+      return false;  // meshes have no inside; other shapes are not used for level geometry
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!pair.m_algorithm) return;
+  PhysicsWorld* world = static_cast<OwnedDispatcher&>(dispatcher).owner;
+  btManifoldArray manifolds;
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i)
+    if (manifolds[i]->getNumContacts() > 0) world->DropBuriedContacts(*manifolds[i]);
+}
+
+void PhysicsWorld::DropBuriedContacts(btPersistentManifold& m) {
+  const btCollisionObject* a = m.getBody0();
+  const btCollisionObject* b = m.getBody1();
+  const bool staticA = IsSolidStatic(a), staticB = IsSolidStatic(b);
+  if (staticA == staticB) return;
+  const btCollisionObject* face = staticB ? b : a;
+  const btCollisionObject* mover = staticB ? a : b;
+  for (int i = m.getNumContacts() - 1; i >= 0; --i) {
+    const btManifoldPoint& pt = m.getContactPoint(i);
+    // Bullet's normal points out of body 1 toward body 0.
+    btVector3 out = staticB ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+    btVector3 on = staticB ? pt.m_positionWorldOnB : pt.m_positionWorldOnA;
+    if (InsideOtherSolid(on + out * kProbe, face, mover)) m.removeContactPoint(i);
+  }
+}
+
+bool PhysicsWorld::InsideOtherSolid(const btVector3& point, const btCollisionObject* self,
+                                    const btCollisionObject* mover) {
+  Candidates near;
+  btVector3 pad(kInside, kInside, kInside);
+  broadphase_->aabbTest(point - pad, point + pad, near);
+  for (const btCollisionObject* o : near.found)
+    if (o != self && IsSolidStatic(o) && ShouldPair(o, mover) && StrictlyInside(*o, point)) return true;
+  return false;
+}
+
+}  // namespace platform
