@@ -1,7 +1,8 @@
 // brisk-sounds: synthesises the game's sound effects and its music track and
 // writes them as mono 16-bit WAV files at 22050 Hz under an asset folder.
 //
-//   brisk-sounds [asset-folder]      (default: the source tree's assets/)
+//   brisk-sounds [ASSET_DIR]      (default: the source tree's assets/)
+//   brisk-sounds --help
 //
 // Everything is made here from tones, noise and envelopes, so the output is
 // the same on every run (the noise is seeded).
@@ -12,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -206,13 +208,60 @@ bool Write(const fs::path& root, const std::string& path, Buffer b, float peak =
 bool WriteText(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
-  return bool(out);
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "brisk-sounds: cannot write %s\n", file.c_str());
+    return false;
+  }
+  std::printf("%s\n", file.c_str());
+  return true;
+}
+
+constexpr const char* kUsage =
+    "usage: brisk-sounds [ASSET_DIR]\n"
+    "       brisk-sounds --help\n"
+    "\n"
+    "Synthesises every sound effect of the game and its music track from tones,\n"
+    "noise and envelopes (seeded: the same files on every run), and writes them\n"
+    "as mono 16-bit WAV files at 22050 Hz, printing the path of each:\n"
+    "  ASSET_DIR/Sounds/*.wav         the effects (clicks, wins, combos, gems, ...)\n"
+    "  ASSET_DIR/Musics/Brisk_1.wav   the looping music track, with its .meta.json\n"
+    "\n"
+    "  ASSET_DIR    the asset folder to write into (default: the source tree's assets/)\n"
+    "  --           ends the options: a folder named after it may start with '-'\n"
+    "  -h, --help   print this help and exit\n"
+    "\n"
+    "Exit status: 0 when every file was written, 1 when one could not be, 2 on bad arguments.\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "brisk-sounds: %s\n\n%s", problem.c_str(), kUsage);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(BRISK_DEFAULT_ASSET_DIR);
+  // A flag is never taken for a folder: a mistyped option must not leave a
+  // folder of that name full of sound files.
+  std::vector<std::string> folders;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.starts_with('-')) {
+      return Usage("unknown option: " + std::string(arg));
+    } else {
+      folders.emplace_back(arg);
+    }
+  }
+  if (folders.size() > 1) return Usage("one asset folder at most, got " + std::to_string(folders.size()));
+  if (!folders.empty() && folders.front().empty()) return Usage("the asset folder is an empty name");
+  const fs::path root = folders.empty() ? fs::path(BRISK_DEFAULT_ASSET_DIR) : fs::path(folders.front());
   bool ok = true;
   ok &= Write(root, "Sounds/ButtonClick", ButtonClick());
   ok &= Write(root, "Sounds/Start", Start());

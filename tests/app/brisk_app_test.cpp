@@ -39,7 +39,8 @@ platform::Json Summary(const fs::path& file) {
 class BriskApp : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kBrisk)) GTEST_SKIP() << "brisk is not built";
+    // The suite's build makes the game first: missing, it is a broken build.
+    ASSERT_TRUE(fs::exists(kBrisk)) << kBrisk << " is not built";
   }
   TempDir data_;
   fs::path state() const { return data_.path() / "state.json"; }

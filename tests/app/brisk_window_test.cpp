@@ -1,6 +1,6 @@
 // The game in a real window on a virtual X server: a click on the main
 // screen's PLAY button, made by xdotool as a player's mouse would, starts the
-// level. Skipped where Xvfb or xdotool is missing.
+// level. Needs Xvfb and xdotool (see support/capability.h).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/records/json.h"
+#include "support/capability.h"
 #include "support/engine_fixture.h"
 #include "support/virtual_x.h"
 
@@ -27,8 +28,8 @@ using testing_support::VirtualServer;
 const std::string kBrisk = BRISK_BIN_DIR "/brisk";
 
 TEST(BriskWindow, AClickOnPlayStartsTheLevel) {
-  if (!fs::exists(kBrisk)) GTEST_SKIP() << "brisk is not built";
-  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool";
+  ASSERT_TRUE(fs::exists(kBrisk)) << kBrisk << " is not built";
+  BRISK_REQUIRE_CAPABILITY("xvfb", OnPath("Xvfb") && OnPath("xdotool"), "no Xvfb or xdotool");
   VirtualServer server;
   // A server can die starting up on a busy machine: give it a second chance.
   for (int attempt = 0; attempt < 3; ++attempt) {

@@ -1,4 +1,5 @@
-// Runs the translators' tool as a user would, when it has been built.
+// Runs the translators' tool as a user would. The test binary depends on the
+// tool, so it is always built first.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,7 +19,7 @@ const std::filesystem::path kTool = BRISK_BIN_DIR "/brisk-text";
 class BriskTextTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kTool)) GTEST_SKIP() << kTool << " is not built";
+    ASSERT_TRUE(std::filesystem::exists(kTool)) << kTool << " is not built";
   }
 
   struct Result {
@@ -66,6 +67,22 @@ TEST_F(BriskTextTool, ChecksLinesAgainstAWordList) {
 
   r = Run("check --replace '$&' --words '" + (dir_.path() / "words.txt").string() + "'", "xyz\n");
   EXPECT_EQ(r.out, "$&\n");
+}
+
+TEST_F(BriskTextTool, HelpExplainsEveryCommandAndOptionWhereverAsked) {
+  for (const char* arguments : {"--help", "-h", "help", "shape --help", "check -h", "check --words none.txt --help"}) {
+    Result r = Run(arguments, "not read\n");
+    EXPECT_EQ(r.exitCode, 0) << arguments << ": " << r.err;
+    EXPECT_TRUE(r.err.empty()) << arguments << ": " << r.err;
+    for (const char* part : {"usage: brisk-text", "shape ", "check ", "--ltr ", "--words FILE ", "--replace TEXT ",
+                             "-h, --help ", "Exit status"})
+      EXPECT_NE(r.out.find(part), std::string::npos) << arguments << " does not explain " << part;
+  }
+  // An option's value is never read as a request for help.
+  std::ofstream(dir_.path() / "words.txt", std::ios::binary) << "xyz\n";
+  Result r = Run("check --words '" + (dir_.path() / "words.txt").string() + "' --replace -h", "a xyz\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "a -h\n");
 }
 
 TEST_F(BriskTextTool, BadArgumentsExplainAndFail) {

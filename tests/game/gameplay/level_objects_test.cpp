@@ -72,7 +72,11 @@ TEST_P(ObstacleHitTest, HitsKnockBackAndFlyOffFromLevelTwoOn) {
   EXPECT_EQ(gone, flying) << "flying blocks vanish 4 seconds later";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ObstacleHitTest, ::testing::Values(HitCase{1, false}, HitCase{2, true}, HitCase{7, true}));
+INSTANTIATE_TEST_SUITE_P(Levels, ObstacleHitTest, ::testing::Values(HitCase{1, false}, HitCase{2, true}, HitCase{7, true}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.level) +
+                                  (info.param.fliesOff ? "_FliesOff" : "_StaysPut");
+                         });
 
 TEST_F(LevelObjectsTest, DuringAFeverObstaclesStillFlyButDoNotKnockBack) {
   brisk::Hero* hero = LoadLevel({"Piece3"}, 2);
@@ -218,7 +222,8 @@ TEST_P(KeySpotTest, TouchingAKeySpotRemovesItAndItsKey) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeySpotTest, ::testing::Values(KeyCase{1}, KeyCase{0}));
+INSTANTIATE_TEST_SUITE_P(Keys, KeySpotTest, ::testing::Values(KeyCase{1}, KeyCase{0}),
+                         [](const auto& info) { return std::to_string(info.param.keys) + "_keys"; });
 
 TEST_F(LevelObjectsTest, AutoRotateTurnsByItsStepEveryFrame) {
   platform::Object* o = world().CreateObject("Spinner");

@@ -5,6 +5,7 @@
 #include "game/gameplay/bots/simulation.h"
 #include "platform/log/log.h"
 #include "platform/records/json.h"
+#include "support/case_name.h"
 
 namespace gameplay_test {
 namespace {
@@ -88,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{{"--level", "1", "--seed", "-3"}, 2, "--seed needs"},
                       CommandCase{{"--level", "1", "--frames", "0"}, 2, "--frames needs"},
                       CommandCase{{"--level", "1", "--screenshot"}, 2, "--screenshot needs"},
-                      CommandCase{{"--level", "1", "--fast"}, 2, "unknown argument \"--fast\""}));
+                      CommandCase{{"--level", "1", "--fast"}, 2, "unknown argument \"--fast\""}),
+    [](const auto& info) {
+      std::string args;
+      for (const char* arg : info.param.args) args += std::string(arg) + " ";
+      return info.param.args.empty() ? std::string("no_arguments") : testing_support::CaseName(args);
+    });
 
 class SimulatorHelpTest : public SimulatorTest, public ::testing::WithParamInterface<std::vector<const char*>> {};
 

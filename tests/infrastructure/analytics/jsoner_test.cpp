@@ -8,6 +8,7 @@
 
 #include "infrastructure/analytics/analytics.h"
 #include "platform/log/log.h"
+#include "support/capability.h"
 
 namespace infrastructure {
 namespace {
@@ -72,11 +73,13 @@ TEST(AnalyticsJsoner, NumbersAreBareAndNonFiniteOnesStayValid) {
 
 TEST(AnalyticsJsoner, CommaDecimalLocaleStillWritesAPoint) {
   std::locale before;
+  bool installed = true;
   try {
     std::locale::global(std::locale("de_DE.UTF-8"));
   } catch (const std::runtime_error&) {
-    GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    installed = false;
   }
+  BRISK_REQUIRE_CAPABILITY("locale", installed, "de_DE.UTF-8 is not installed");
   std::setlocale(LC_ALL, "de_DE.UTF-8");
   Jsoner::Add("v", 1234.5f);
   Jsoner::AddParams({"w", 0.25, "n", 1000000});

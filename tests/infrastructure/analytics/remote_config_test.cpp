@@ -35,7 +35,8 @@ TEST_P(AnalyticsRemoteConfigRetries, EndAtTheFifthAttempt) {
     EXPECT_EQ(props.count("onboarding_variant"), 0u);
   }
 }
-INSTANTIATE_TEST_SUITE_P(FourOrFiveFailures, AnalyticsRemoteConfigRetries, ::testing::Values(4, 5));
+INSTANTIATE_TEST_SUITE_P(FourOrFiveFailures, AnalyticsRemoteConfigRetries, ::testing::Values(4, 5),
+                         [](const auto& info) { return std::to_string(info.param) + "_failures"; });
 
 TEST_F(AnalyticsRemoteConfig, RetriesAreOneSecondApart) {
   recorder_->FailNextFetches(2);

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "support/capability.h"
 #include "support/engine_fixture.h"
 
 namespace platform {
@@ -133,7 +134,8 @@ TEST_F(AudioSourceTest, PrefabFieldsAndCopiesStartSilent) {
 }
 
 // The real back end through OpenAL Soft's file-writing driver: samples must
-// reach the file. Skipped where OpenAL cannot open even that device.
+// reach the file. That driver needs no sound hardware, so it opens anywhere
+// OpenAL Soft is installed.
 TEST(AudioOpenAl, AGeneratedClipReachesTheWaveDriversFile) {
   testing_support::TempDir dir;
   const auto wav = dir.path() / "out.wav";
@@ -143,7 +145,7 @@ TEST(AudioOpenAl, AGeneratedClipReachesTheWaveDriversFile) {
   ::setenv("ALSOFT_DRIVERS", "wave", 1);
   std::string error;
   auto backend = OpenOpenAlBackend(error);
-  if (!backend) GTEST_SKIP() << "OpenAL opens no device here: " << error;
+  BRISK_REQUIRE_CAPABILITY("openal", backend != nullptr, "OpenAL opens no device here: " + error);
   auto clip = AudioClip::Load("Sounds/Start");
   ASSERT_NE(clip, nullptr);
   int voice = backend->CreateVoice();
@@ -159,7 +161,7 @@ TEST(AudioOpenAl, AGeneratedClipReachesTheWaveDriversFile) {
 
   std::string decodeError;
   auto written = AudioClip::Decode(wav, "out", decodeError);
-  if (!written) GTEST_SKIP() << "the wave driver wrote no file: " << decodeError;
+  ASSERT_TRUE(written) << "the wave driver wrote no file: " << decodeError;
   int loud = 0;
   for (auto s : written->samples()) loud += std::abs(int(s)) > 1000;
   EXPECT_GT(loud, 1000) << "the clip's samples came out";

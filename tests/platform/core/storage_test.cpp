@@ -9,6 +9,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/md5.h"
 #include "platform/storage/preferences.h"
+#include "support/capability.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -90,11 +91,13 @@ TEST(Records, MissingMembersKeepDefaultsAndWrongTypesAreReported) {
 
 TEST(Records, NumbersIgnoreTheLocale) {
   const auto previous = std::locale();
+  bool installed = true;
   try {
     std::locale::global(std::locale("de_DE.UTF-8"));
   } catch (...) {
-    GTEST_SKIP() << "no comma-decimal locale installed";
+    installed = false;
   }
+  BRISK_REQUIRE_CAPABILITY("locale", installed, "no comma-decimal locale (de_DE.UTF-8) installed");
   Sample s;
   s.ratio = 1.25f;
   const std::string text = platform::ToJsonText(s);

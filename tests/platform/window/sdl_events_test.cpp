@@ -2,6 +2,7 @@
 #include <SDL2/SDL_events.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/render/renderer.h"
 #include "platform/window/display.h"
@@ -127,12 +128,28 @@ TEST_F(WindowEvents, FocusPausesAndResumesAndClosingQuits) {
 
 namespace {
 
+// Unsets an environment variable while it lives.
+class HiddenVariable {
+ public:
+  explicit HiddenVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) saved_ = value, had_ = true;
+    ::unsetenv(name);
+  }
+  ~HiddenVariable() {
+    if (had_) ::setenv(name_, saved_.c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::string saved_;
+  bool had_ = false;
+};
+
 class WindowOpen : public testing_support::EngineTest {};
 
 TEST_F(WindowOpen, WithoutADisplayServerGivesNoneAndSaysWhy) {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((display && *display) || (wayland && *wayland)) GTEST_SKIP() << "a display server is present";
+  // On a desktop the test hides the session's display server from itself.
+  HiddenVariable display("DISPLAY"), wayland("WAYLAND_DISPLAY");
   auto window = platform::OpenDisplay(engine(), {.window = true, .offscreen = false});
   EXPECT_EQ(window, nullptr);
   EXPECT_TRUE(log_.Contains("[Display]"));

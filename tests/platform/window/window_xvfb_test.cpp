@@ -12,6 +12,7 @@
 #include "platform/scene/object.h"
 #include "platform/window/display.h"
 #include "../render/render_fixture.h"
+#include "support/capability.h"
 #include "support/engine_fixture.h"
 #include "support/virtual_x.h"
 
@@ -26,15 +27,14 @@ class WindowXvfb : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     const char* existing = std::getenv("DISPLAY");
+    BRISK_REQUIRE_CAPABILITY("xvfb", OnPath("xdotool"), "no xdotool");
     if (existing && *existing) {
       display_ = existing;
-    } else if (OnPath("Xvfb") && OnPath("xdotool")) {
-      if (!server_.Start()) GTEST_SKIP() << "Xvfb did not start";
-      display_ = server_.display();
     } else {
-      GTEST_SKIP() << "no X display and no Xvfb";
+      BRISK_REQUIRE_CAPABILITY("xvfb", OnPath("Xvfb"), "no X display and no Xvfb");
+      ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
+      display_ = server_.display();
     }
-    if (!OnPath("xdotool")) GTEST_SKIP() << "no xdotool";
     ownDisplay_ = !(existing && *existing);
     setenv("DISPLAY", display_.c_str(), 1);
     // Only X: a fallback driver would hide why the server was not reached.

@@ -1,0 +1,31 @@
+# Fails when a test that ctest lists has a name a person can't read: raw
+# bytes or pointers of a parameter ("16-byte object <...>", "0x..."), the
+# printed parameter after "#", or characters outside printable ASCII.
+#   cmake -D CTEST=<ctest> -D BUILD_DIR=<build> -P check_test_names.cmake
+execute_process(COMMAND "${CTEST}" -N WORKING_DIRECTORY "${BUILD_DIR}" OUTPUT_VARIABLE listing
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "ctest -N failed (${result})")
+endif()
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(bad 0)
+set(count 0)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^ *Test +#[0-9]+: (.*)$")
+    continue()
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  math(EXPR count "${count} + 1")
+  if(name MATCHES "[0-9]+-byte object|0x[0-9a-fA-F]|#|[^ -~]")
+    message("unreadable test name: ${name}")
+    math(EXPR bad "${bad} + 1")
+  endif()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest -N listed no tests")
+endif()
+if(bad GREATER 0)
+  message(FATAL_ERROR "${bad} of ${count} test names are unreadable")
+endif()
+message("all ${count} test names are readable")
