@@ -1,6 +1,8 @@
 #pragma once
 // How a surface is shaded: a colour times an optional texture, lit by the
 // scene's light or flat, opaque or alpha-blended.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,9 @@ bool ApplyNamedMaterial(std::string_view name, Material& m);
 
 // A texture by asset path, loaded once and kept; none when missing (logged once).
 TexturePtr CachedTexture(const std::string& path);
+// Drops the cached textures that nothing else holds and whose path `inUse`
+// does not claim; they load again on their next use. How many were dropped.
+std::size_t ReleaseUnusedTextures(const std::function<bool(std::string_view path)>& inUse);
 
 // The light of the scene: one directional light and an ambient term.
 struct RenderSettings {

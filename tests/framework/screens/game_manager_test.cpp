@@ -10,6 +10,9 @@
 #include "framework/widgets/ui_show_hide.h"
 #include "platform/app/summary.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/resources/resources.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -243,6 +246,27 @@ TEST_F(Screens, ConfirmTextsAreFormattedAndBadFormatsShownRaw) {
   popup->SetTextByKey("quit", Popup_Confirm::Args{"now"});
   EXPECT_EQ(popup->descLabel->text(), "Leave now?");
   Popup_Confirm::SetLocalizer(nullptr);
+}
+
+TEST_F(Screens, OpeningAPopupReleasesTheAssetsNoLongerUsed) {
+  testing_support::TempDir content;
+  struct RootScope {
+    std::filesystem::path previous = resources::Root();
+    explicit RootScope(const std::filesystem::path& root) { resources::SetRoot(root); }
+    ~RootScope() { resources::SetRoot(previous); }
+  } root(content.path());
+  Texture image;
+  image.width = image.height = 1;
+  image.rgba = {255, 0, 0, 255};
+  ASSERT_TRUE(WritePng(image, content.path() / "Backdrop.png"));
+  std::weak_ptr<Texture> backdrop = CachedTexture("Backdrop");
+  ASSERT_FALSE(backdrop.expired());
+
+  GameManager::OpenState<State_A>();
+  EXPECT_FALSE(backdrop.expired()) << "opening a state keeps the cache as it is";
+  GameManager::OpenPopup<Popup_P1>();
+  EXPECT_TRUE(backdrop.expired()) << "a texture nothing holds was not released when the popup opened";
+  EXPECT_NE(CachedTexture("Backdrop"), nullptr) << "it loads again on its next use";
 }
 
 TEST_F(Screens, PopupQueueRunsOneCommandAtATimeWhileNoPopupIsOpen) {
