@@ -8,6 +8,8 @@
 #include "framework/util/ui_event_system.h"
 #include "framework/util/ui_image.h"
 #include "framework/util/ui_projection.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_scene.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "support/engine_fixture.h"
@@ -112,4 +114,28 @@ TEST_F(UiHelpers, FitToWidthKeepsTheHorizontalView) {
   Object* bare = world().CreateObject("NoCamera");
   auto* lost = bare->AddComponent<FitToWidthProjection>();
   EXPECT_FALSE(lost->enabled());  // nothing to adjust
+}
+
+// Before its camera draws, the component also has blended things sorted by
+// their depth along the view: the deep one straight ahead is drawn first,
+// although the shallow one far off to the side is further from the camera.
+TEST_F(UiHelpers, FitToWidthSortsBlendedThingsByDepth) {
+  auto* cam = world().CreateObject("Camera")->AddComponent<Camera>();
+  for (auto [name, at] : {std::pair{"Ahead", Vec3{0, 0, 10}}, std::pair{"Aside", Vec3{12, 0, 6}}}) {
+    Object* o = world().CreateObject(name);
+    o->transform().SetPosition(at);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->primitive = "quad";
+    r->material = "transparent";
+  }
+  auto drawnFirst = [&] {
+    RenderScene scene;
+    scene.Collect(*cam);
+    return scene.blended().empty() ? -1.f : scene.blended().front().toWorld.m[12];
+  };
+  ASSERT_EQ(drawnFirst(), 12) << "a plain perspective camera sorts by distance";
+  cam->object().AddComponent<FitToWidthProjection>();
+  cam->onPreRender.Raise(*cam);  // what a renderer does before it draws the camera
+  EXPECT_EQ(cam->transparencySortMode, Camera::TransparencySortMode::Orthographic);
+  EXPECT_EQ(drawnFirst(), 0) << "blended things are not sorted by depth";
 }
