@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/scene/object.h"
@@ -20,6 +21,7 @@ struct AlignmentCase {
   bool rtl;
   TextAnchor fitted;
 };
+void PrintTo(const AlignmentCase& c, std::ostream* out) { *out << c.name; }
 
 // All nine alignments in both directions: left and right swap to the reading
 // direction within their row, centred ones never move.

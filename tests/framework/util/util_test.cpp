@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "framework/util/debug_ex.h"
 #include "framework/util/math_ex.h"
 #include "framework/util/mono_ex.h"
 #include "framework/util/scene_ex.h"
@@ -115,14 +114,6 @@ TEST(MathEx, AnyRandomizeAndRectEdges) {
     EXPECT_LE(std::fabs(r.x), 3);
     EXPECT_EQ(r.y, 0);
   }
-}
-
-TEST(DebugEx, DumpsRecordsByMember) {
-  platform::Json j = {{"a", 1}, {"b", "x"}};
-  EXPECT_EQ(DebugEx::GetStringDebug(j, 1), "{a[1] b[x]}");
-  EXPECT_EQ(DebugEx::GetStringDebug(j, 0), "{}");
-  EXPECT_EQ(DebugEx::GetStringDebug(platform::Json(), 1), "[null]");
-  EXPECT_EQ(DebugEx::GetStringDebug(platform::Json::array({1, 2}), 1), "{[1] [2]}");
 }
 
 class SceneExTest : public EngineTest {

@@ -2,6 +2,7 @@
 // depth along its view axis, as the camera's transparency sort mode says.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct SortCase {
   bool orthographicCamera;
   std::vector<std::string> backToFront;
 };
+void PrintTo(const SortCase& c, std::ostream* out) { *out << c.name; }
 
 class TransparencySort : public testing_support::EngineTest, public testing::WithParamInterface<SortCase> {
  protected:

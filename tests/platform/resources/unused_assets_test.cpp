@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
@@ -32,6 +33,7 @@ struct AssetKind {
   std::function<std::shared_ptr<const void>(const std::string& path)> load;
   std::function<int(const std::shared_ptr<const void>&)> version;
 };
+void PrintTo(const AssetKind& c, std::ostream* out) { *out << c.name; }
 
 void WriteImage(const std::filesystem::path& base, int version) {
   platform::Texture t;
