@@ -4,6 +4,7 @@
 
 #include "platform/resources/templates.h"
 #include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tessaro {
 
@@ -26,6 +27,13 @@ void TransformEx::CopyValuesFrom(platform::Transform& self, const platform::Tran
   self.SetLocalScale(source.localScale());
   self.SetLocalRotation(source.localRotation());
   self.SetLocalPosition(source.localPosition());
+  platform::ui::RectTransform* to = platform::ui::RectOf(self.object());
+  const platform::ui::RectTransform* from = platform::ui::RectOf(source.object());
+  if (!to || !from) return;
+  to->SetAnchorMax(from->anchorMax());
+  to->SetAnchorMin(from->anchorMin());
+  to->SetSizeDelta(from->sizeDelta());
+  to->SetAnchoredPosition3D(from->anchoredPosition3D());
 }
 
 void TransformEx::RemoveChildren(platform::Transform& self, int startIndex, int count) {

@@ -14,6 +14,10 @@ T* Clone(platform::Object& source, bool copyParent, bool copyTransform) {
   platform::Object* copy = Clone(source, copyParent, copyTransform);
   return copy ? copy->GetComponent<T>() : nullptr;
 }
+template <class T>
+T* Clone(platform::Component& source, bool copyParent, bool copyTransform) {
+  return Clone<T>(source.object(), copyParent, copyTransform);
+}
 // Clones without a parent, then places the copy under `parent`.
 template <class T>
 T* Clone(platform::Component& source, platform::Transform* parent, bool worldPositionStays, bool copyTransform) {
@@ -33,6 +37,8 @@ void DestroyNow(platform::Object& object);
 }  // namespace SceneObjectEx
 
 namespace TransformEx {
+// Local scale, rotation and position; when both are UI rectangles also the
+// anchors (maximum, then minimum), the size and the anchored position.
 void CopyValuesFrom(platform::Transform& self, const platform::Transform& source);
 inline void DestroyNow(platform::Transform& self) { SceneObjectEx::DestroyNow(self.object()); }
 // Removes `count` children from `startIndex` (all to the end when negative),
