@@ -98,6 +98,27 @@ TEST_F(UiHelpers, ManualPointerHitTestsFindTheTopmostObject) {
   EXPECT_FALSE(EventSystemEx::FindFirstRaycast({ui::RaycastResult{}}).valid());
 }
 
+// A locked cursor points nowhere and does not move, whatever the pointer
+// last read; the data always speaks for the primary button.
+TEST_F(UiHelpers, ManualPointerHitTestsReadALockedCursorAsOffTheScreen) {
+  ui::Button* b = ui::CreateButton(&canvas->transform(), "Hit", "HIT");
+  engine().input().Push({InputEvent::Type::PointerMove, {180, 320}});
+  Frames(1);
+  std::optional<ui::PointerEventData> cached;
+  cached.emplace().button = ui::PointerEventData::InputButton::Right;
+  engine().input().SetCursorLocked(true);
+  auto& locked = EventSystemEx::GetTouchPointerEventData(ui::EventSystem::current(), cached);
+  EXPECT_EQ(locked.position, Vec2(-1, -1));
+  EXPECT_EQ(locked.delta, Vec2(0, 0));
+  EXPECT_FALSE(locked.pointerCurrentRaycast.valid()) << "a locked cursor hit the button under the pointer";
+  EXPECT_EQ(locked.button, ui::PointerEventData::InputButton::Left);
+
+  engine().input().SetCursorLocked(false);
+  auto& free = EventSystemEx::GetTouchPointerEventData(ui::EventSystem::current(), cached);
+  EXPECT_EQ(free.position, Vec2(180, 320));
+  EXPECT_EQ(free.pointerCurrentRaycast.object.get(), &b->object());
+}
+
 TEST_F(UiHelpers, FitToWidthKeepsTheHorizontalView) {
   Object* o = world().CreateObject("Camera");
   auto* cam = o->AddComponent<Camera>();
