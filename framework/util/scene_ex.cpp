@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/resources/templates.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
@@ -21,6 +24,19 @@ void SceneObjectEx::DestroyNow(platform::Object& object) {
   object.transform().SetParent(nullptr, true);
   object.SetActive(false);
   object.world().Destroy(&object);
+}
+
+void SceneObjectEx::RefreshMaterials(platform::Object& object) {
+  auto refresh = [](const platform::MaterialPtr& material) {
+    if (material) RefreshMaterial(*material);
+  };
+  for (auto* r : object.GetComponentsInChildren<platform::MeshRenderer>(true)) refresh(r->sharedMaterial);
+  for (auto* r : object.GetComponentsInChildren<platform::SpriteRenderer>(true)) refresh(r->sharedMaterial);
+}
+
+void SceneObjectEx::RefreshMaterial(platform::Material& material) {
+  if (!material.shader || material.hideFlags != 0) return;
+  if (platform::ShaderPtr current = platform::FindShader(material.shader->name)) material.SetShader(std::move(current));
 }
 
 void TransformEx::CopyValuesFrom(platform::Transform& self, const platform::Transform& source) {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers over scene objects and transforms.
+#include "platform/render/material.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 
@@ -34,6 +35,13 @@ T* GetComponent(platform::Component& self, bool includeChildren, bool includeIna
 }
 // Detaches, deactivates and destroys at once (freed at the end of the frame).
 void DestroyNow(platform::Object& object);
+// Refreshes the material of every renderer on and below the object, inactive
+// ones included, so each draws with the current shader of its shader's name.
+void RefreshMaterials(platform::Object& object);
+// When the material has a shader and no hide flags: looks that shader up again
+// by its name and takes the one found (a reloaded shader). A name that finds
+// nothing leaves the material as it was.
+void RefreshMaterial(platform::Material& material);
 }  // namespace SceneObjectEx
 
 namespace TransformEx {

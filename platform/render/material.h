@@ -2,7 +2,9 @@
 // How a surface is shaded: a colour times an optional texture, lit by the
 // scene's light or flat, opaque or alpha-blended.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,9 @@
 
 namespace platform {
 
+struct Shader;
+using ShaderPtr = std::shared_ptr<const Shader>;
+
 struct Material {
   Color color = Color::White();
   TexturePtr texture;        // none: white
@@ -18,10 +23,17 @@ struct Material {
   bool transparent = false;  // alpha-blended, drawn after opaque things
   bool twoSided = false;     // lit from whichever side faces the light (quads, sprites)
   bool coverageInRed = false;  // glyph atlases: red is the coverage, the colour comes from `color`
+  ShaderPtr shader;             // the shader it was given (platform/render/shader.h); none: the flags above
+  std::uint32_t hideFlags = 0;  // non-zero: made by code at run time, not loaded as an asset
+
+  // Takes the shader and its way of drawing.
+  void SetShader(ShaderPtr s);
 
   // Blends whenever the colour is see-through, even if not marked.
   bool blended() const { return transparent || color.a < 0.999f; }
 };
+
+using MaterialPtr = std::shared_ptr<Material>;
 
 // The named looks content may ask for: "unlit", "transparent", "deactivated"
 // (greyed out); others leave the material as it is (logged once by the caller).
