@@ -231,6 +231,19 @@ TEST_F(Screens, ConfirmAnswersExactlyOnce) {
   EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
+TEST_F(Screens, ConfirmShowsOneCharacterAtATime) {
+  auto* popup = GameManager::OpenPopup<Popup_Confirm>();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->SetCharacter(1), popup) << "without characters nothing happens";
+  Object* characters = world().CreateObject("Characters", &popup->transform());
+  for (const char* name : {"Fox", "Owl", "Cat"}) world().CreateObject(name, &characters->transform());
+  popup->characters = characters;
+  EXPECT_EQ(popup->SetCharacter(1), popup);
+  std::vector<bool> shown;
+  for (auto* child : characters->transform().children()) shown.push_back(child->object().activeSelf());
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(Screens, ConfirmTextsAreFormattedAndBadFormatsShownRaw) {
   auto* popup = GameManager::OpenPopup<Popup_Confirm>();
   popup->SetText("Buy {0} for {1} gems? {{sure}}", Popup_Confirm::Args{"Fox", "500"});
