@@ -78,8 +78,8 @@ void AddProperties(Tree& j, const T& value) {
   if (!j.is_object()) j = Tree::object();
   DebugProperties(value, [&j](const char* name, auto&& read) {
     try {
-      Tree read_value = read();
-      j[std::string(1, kPropertyMark) + name] = std::move(read_value);
+      Tree readValue = read();
+      j[std::string(1, kPropertyMark) + name] = std::move(readValue);
     } catch (...) {
       // A property that cannot be read is left out of the dump.
     }

@@ -63,6 +63,7 @@ struct DumpCase {
   std::function<std::string()> dump;
   std::string expected;
 };
+
 void PrintTo(const DumpCase& c, std::ostream* out) { *out << c.name; }
 
 const MemberType kBoth = MemberType::Field | MemberType::Property;

@@ -21,6 +21,7 @@ struct AlignmentCase {
   bool rtl;
   TextAnchor fitted;
 };
+
 void PrintTo(const AlignmentCase& c, std::ostream* out) { *out << c.name; }
 
 // All nine alignments in both directions: left and right swap to the reading

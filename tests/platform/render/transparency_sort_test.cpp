@@ -24,6 +24,7 @@ struct SortCase {
   bool orthographicCamera;
   std::vector<std::string> backToFront;
 };
+
 void PrintTo(const SortCase& c, std::ostream* out) { *out << c.name; }
 
 class TransparencySort : public testing_support::EngineTest, public testing::WithParamInterface<SortCase> {

@@ -33,22 +33,27 @@ struct AssetKind {
   std::function<std::shared_ptr<const void>(const std::string& path)> load;
   std::function<int(const std::shared_ptr<const void>&)> version;
 };
+
 void PrintTo(const AssetKind& c, std::ostream* out) { *out << c.name; }
 
 void WriteImage(const std::filesystem::path& base, int version) {
   platform::Texture t;
   t.width = t.height = 2;
   t.rgba.assign(16, 255);
+  const platform::Color colour = version == 1 ? platform::Color{1, 0, 0, 1} : platform::Color{0, 0, 1, 1};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) t.SetPixel(x, y, version == 1 ? platform::Color{1, 0, 0, 1} : platform::Color{0, 0, 1, 1});
+    for (int x = 0; x < 2; ++x) t.SetPixel(x, y, colour);
   ASSERT_TRUE(platform::WritePng(t, base.string() + ".png"));
 }
 
 int ImageVersion(const platform::Texture& t) { return t.Pixel(0, 0).r > 0.5f ? 1 : 2; }
 
 const AssetKind kKinds[] = {
-    {"Texture", WriteImage, [](const std::string& p) { return std::shared_ptr<const void>(platform::CachedTexture(p)); },
-     [](const std::shared_ptr<const void>& a) { return ImageVersion(*static_cast<const platform::Texture*>(a.get())); }},
+    {"Texture", WriteImage,
+     [](const std::string& p) { return std::shared_ptr<const void>(platform::CachedTexture(p)); },
+     [](const std::shared_ptr<const void>& a) {
+       return ImageVersion(*static_cast<const platform::Texture*>(a.get()));
+     }},
     {"Sprite", WriteImage,
      [](const std::string& p) { return std::shared_ptr<const void>(platform::ui::LoadSprite(p)); },
      [](const std::shared_ptr<const void>& a) {
