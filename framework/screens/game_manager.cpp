@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/resources/templates.h"
+#include "platform/resources/unused_assets.h"
 #include "platform/scene/object.h"
 #include "platform/tasks/waits.h"
 
@@ -198,6 +199,9 @@ GameState* GameManager::OpenPopupFromTemplate(std::string_view templatePath, con
   if (!popup) return nullptr;
   Prune();
   S().stateStack.insert(S().stateStack.begin(), popup);
+  // A popup is a natural pause in what the screen shows: a good moment to
+  // let go of what the screens before it loaded and no longer use.
+  platform::resources::UnloadUnusedAssets();
   Attach(popup);
   RaiseOpened(popup);
   return popup;

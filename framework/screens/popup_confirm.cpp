@@ -1,6 +1,7 @@
 #include "framework/screens/popup_confirm.h"
 
 #include "framework/screens/composite_format.h"
+#include "framework/util/scene_ex.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
@@ -87,10 +88,7 @@ Popup_Confirm* Popup_Confirm::SetTextByKey(const std::string& key, const std::op
 }
 
 Popup_Confirm* Popup_Confirm::SetCharacter(int index) {
-  if (auto* parent = characters.get()) {
-    auto& kids = parent->transform().children();
-    for (int i = 0; i < int(kids.size()); ++i) kids[i]->object().SetActive(i == index);
-  }
+  if (auto* parent = characters.get()) TransformEx::SetActiveChild(parent->transform(), index);
   return this;
 }
 

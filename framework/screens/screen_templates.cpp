@@ -3,8 +3,9 @@
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/popup_confirm.h"
-#include "platform/resources/component_types.h"
+#include "framework/util/brush_template.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "platform/resources/component_types.h"
 
 namespace tessaro {
 
@@ -16,6 +17,7 @@ void RegisterFrameworkComponentTypes() {
   platform::ComponentTypes::Register<GameCanvas>("GameCanvas");
   platform::ComponentTypes::Register<Popup_Confirm>("Popup_Confirm");
   platform::ComponentTypes::Register<Game>("Game");
+  platform::ComponentTypes::Register<BrushTemplate>("BrushTemplate");
 }
 
 void RegisterFrameworkScreens() {

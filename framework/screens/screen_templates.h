@@ -37,8 +37,8 @@ void RegisterScreen(std::function<void(T&, platform::Object&)> layout) {
 
 // The framework's own screens (a plain Popup_Confirm), unless the game registered its own.
 void RegisterFrameworkScreens();
-// Lets prefab files name "UiShowHide", "GameCanvas", "Popup_Confirm" and "Game"
-// (runs by itself when the screen manager is linked).
+// Lets prefab files name "UiShowHide", "GameCanvas", "Popup_Confirm", "Game"
+// and "BrushTemplate" (runs by itself when the screen manager is linked).
 void RegisterFrameworkComponentTypes();
 
 }  // namespace tessaro

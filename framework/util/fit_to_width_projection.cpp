@@ -19,6 +19,8 @@ bool FitToWidthProjection::Apply() {
   p.at(0, 0) = c;
   p.at(1, 1) = c * cam->aspect();
   cam->SetProjectionMatrix(p);
+  // Blended things sort by their depth along the view, as under a flat projection.
+  cam->transparencySortMode = platform::Camera::TransparencySortMode::Orthographic;
   return true;
 }
 

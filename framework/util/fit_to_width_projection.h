@@ -2,7 +2,8 @@
 // Keeps a camera's horizontal view fixed for any screen shape: before the
 // camera draws, the x and y scales of its projection are set from its field
 // of view (taken as the half-angle of the horizontal view) and aspect, so
-// taller screens see more vertically.
+// taller screens see more vertically. Blended things are then ordered by
+// their depth along the view axis.
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/resources/templates.h"
 #include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tessaro {
 
@@ -22,10 +26,30 @@ void SceneObjectEx::DestroyNow(platform::Object& object) {
   object.world().Destroy(&object);
 }
 
+void SceneObjectEx::RefreshMaterials(platform::Object& object) {
+  auto refresh = [](const platform::MaterialPtr& material) {
+    if (material) RefreshMaterial(*material);
+  };
+  for (auto* r : object.GetComponentsInChildren<platform::MeshRenderer>(true)) refresh(r->sharedMaterial);
+  for (auto* r : object.GetComponentsInChildren<platform::SpriteRenderer>(true)) refresh(r->sharedMaterial);
+}
+
+void SceneObjectEx::RefreshMaterial(platform::Material& material) {
+  if (!material.shader || material.hideFlags != 0) return;
+  if (platform::ShaderPtr current = platform::FindShader(material.shader->name)) material.SetShader(std::move(current));
+}
+
 void TransformEx::CopyValuesFrom(platform::Transform& self, const platform::Transform& source) {
   self.SetLocalScale(source.localScale());
   self.SetLocalRotation(source.localRotation());
   self.SetLocalPosition(source.localPosition());
+  platform::ui::RectTransform* to = platform::ui::RectOf(self.object());
+  const platform::ui::RectTransform* from = platform::ui::RectOf(source.object());
+  if (!to || !from) return;
+  to->SetAnchorMax(from->anchorMax());
+  to->SetAnchorMin(from->anchorMin());
+  to->SetSizeDelta(from->sizeDelta());
+  to->SetAnchoredPosition3D(from->anchoredPosition3D());
 }
 
 void TransformEx::RemoveChildren(platform::Transform& self, int startIndex, int count) {

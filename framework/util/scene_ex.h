@@ -1,5 +1,6 @@
 #pragma once
 // Helpers over scene objects and transforms.
+#include "platform/render/material.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 
@@ -13,6 +14,10 @@ template <class T>
 T* Clone(platform::Object& source, bool copyParent, bool copyTransform) {
   platform::Object* copy = Clone(source, copyParent, copyTransform);
   return copy ? copy->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Clone(platform::Component& source, bool copyParent, bool copyTransform) {
+  return Clone<T>(source.object(), copyParent, copyTransform);
 }
 // Clones without a parent, then places the copy under `parent`.
 template <class T>
@@ -30,9 +35,18 @@ T* GetComponent(platform::Component& self, bool includeChildren, bool includeIna
 }
 // Detaches, deactivates and destroys at once (freed at the end of the frame).
 void DestroyNow(platform::Object& object);
+// Refreshes the material of every renderer on and below the object, inactive
+// ones included, so each draws with the current shader of its shader's name.
+void RefreshMaterials(platform::Object& object);
+// When the material has a shader and no hide flags: looks that shader up again
+// by its name and takes the one found (a reloaded shader). A name that finds
+// nothing leaves the material as it was.
+void RefreshMaterial(platform::Material& material);
 }  // namespace SceneObjectEx
 
 namespace TransformEx {
+// Local scale, rotation and position; when both are UI rectangles also the
+// anchors (maximum, then minimum), the size and the anchored position.
 void CopyValuesFrom(platform::Transform& self, const platform::Transform& source);
 inline void DestroyNow(platform::Transform& self) { SceneObjectEx::DestroyNow(self.object()); }
 // Removes `count` children from `startIndex` (all to the end when negative),

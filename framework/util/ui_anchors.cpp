@@ -20,19 +20,6 @@ void SetAnchordSize(RectTransform& r, Vec2 s) {
   r.SetSizeWithCurrentAnchors(1, s.y);
 }
 
-void CopyValuesFrom(platform::Transform& target, const platform::Transform& source) {
-  target.SetLocalScale(source.localScale());
-  target.SetLocalRotation(source.localRotation());
-  target.SetLocalPosition(source.localPosition());
-  RectTransform* to = platform::ui::RectOf(target.object());
-  const RectTransform* from = platform::ui::RectOf(source.object());
-  if (!to || !from) return;
-  to->SetAnchorMax(from->anchorMax());
-  to->SetAnchorMin(from->anchorMin());
-  to->SetSizeDelta(from->sizeDelta());
-  to->SetAnchoredPosition3D(from->anchoredPosition3D());
-}
-
 void SetAnchorPreset(RectTransform& r, AnchorPreset preset, bool setPivot) {
   int p = int(preset);
   Vec2 lo, hi;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers over UI rectangles: anchored position and size, copying layout, and
-// the common anchor presets.
+// Helpers over UI rectangles: anchored position and size, and the common
+// anchor presets. (Copying a layout is TransformEx::CopyValuesFrom.)
 #include "platform/scene/transform.h"
 #include "platform/ui/rect_transform.h"
 
@@ -20,8 +20,6 @@ void SetAnchordPositionY(platform::ui::RectTransform& rect, float y);
 void SetAnchordWidth(platform::ui::RectTransform& rect, float width);
 void SetAnchordHeight(platform::ui::RectTransform& rect, float height);
 void SetAnchordSize(platform::ui::RectTransform& rect, platform::Vec2 size);
-// Local scale, rotation and position; with rectangles on both also anchors, size and anchored position.
-void CopyValuesFrom(platform::Transform& target, const platform::Transform& source);
 // Anchors (and the pivot, when asked) for a preset; the anchored position is kept.
 void SetAnchorPreset(platform::ui::RectTransform& rect, AnchorPreset preset, bool setPivot = true);
 

@@ -24,12 +24,19 @@ platform::ui::PointerEventData& GetTouchPointerEventData(platform::ui::EventSyst
   else cached.emplace();
   platform::ui::PointerEventData& data = *cached;
   const platform::Input& in = platform::CurrentEngine().input();
-  platform::Vec2 now = in.pointerPosition();
-  data.delta = had ? now - previous : platform::Vec2{};
-  data.position = now;
+  if (in.cursorLocked()) {
+    // A locked cursor points nowhere: off the screen, and it does not move.
+    data.position = {-1, -1};
+    data.delta = {};
+  } else {
+    const platform::Vec2 now = in.pointerPosition();
+    data.delta = had ? now - previous : platform::Vec2{};
+    data.position = now;
+  }
   data.scrollDelta = in.scrollDelta();
+  data.button = platform::ui::PointerEventData::InputButton::Left;
   auto& results = SharedResults();
-  platform::ui::EventSystem::RaycastAll(now, results);
+  platform::ui::EventSystem::RaycastAll(data.position, results);
   data.pointerCurrentRaycast = FindFirstRaycast(results);
   results.clear();
   return data;

@@ -9,7 +9,8 @@
 namespace tessaro::EventSystemEx {
 
 // Fills `cached` (reset first, created when empty) with the pointer's position,
-// its change since the last call with the same data, the scroll, and the topmost hit.
+// its change since the last call with the same data, the scroll, the primary
+// button and the topmost hit. A locked cursor reads (-1, -1), unmoved.
 platform::ui::PointerEventData& GetTouchPointerEventData(platform::ui::EventSystem* eventSystem,
                                                          std::optional<platform::ui::PointerEventData>& cached);
 inline platform::ui::PointerEventData& GetEventData(platform::ui::EventSystem* eventSystem,

@@ -6,6 +6,7 @@
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/screen_templates.h"
+#include "game/app/loader.h"
 #include "game/gameplay/hero_camera.h"
 #include "game/gameplay/register.h"
 #include "game/model/profile.h"
@@ -55,7 +56,8 @@ void AddStartupHooks(platform::Startup& startup) {
   });
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
-  startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize", &Loader::OnRuntimeInitialize);
+  startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
+              &Loader::OnRuntimeInitialize<brisk::Loader>);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
 }
 

@@ -1,7 +1,7 @@
-#include <algorithm>
 #include <limits>
 
 #include "framework/screens/game_manager.h"
+#include "framework/util/ui_image.h"
 #include "framework/widgets/ui_show_hide.h"
 #include "game/gameplay/feedback.h"
 #include "game/gameplay/hero.h"
@@ -35,7 +35,7 @@ void Popup_Prelose::Start() {
 void Popup_Prelose::Update() {
   timer -= platform::CurrentEngine().time().unscaledDeltaTime();
   if (timer > 0) {
-    if (auto* p = progress.get()) p->SetFillAmount(std::clamp(timer / 2, 0.f, 1.f));
+    tessaro::ImageEx::SetFillAmount(progress.get(), timer, 2);
     return;
   }
   Close(false);

@@ -1,4 +1,5 @@
 #include "framework/screens/game_manager.h"
+#include "framework/util/ui_button.h"
 #include "framework/widgets/ui_show_hide.h"
 #include "game/gameplay/feedback.h"
 #include "game/model/factory.h"
@@ -25,9 +26,9 @@ void State_Win::Start() {
   const bool offer = result.reward.gems > 0 && PlayInfo::level.number > ads::RewardedMinLevel() &&
                      ads::RewardedAvailable();
   if (auto* b = adButton.get()) {
+    // Labelled while still shown: the helper reads the label among active objects.
+    tessaro::ButtonEx::SetText(b, "CLAIM x" + std::to_string(ads::PlacementReward(kClaimPlacement)));
     b->object().SetActive(offer);
-    if (auto* label = b->GetComponentInChildren<platform::ui::Text>(true))
-      label->SetText("CLAIM x" + std::to_string(ads::PlacementReward(kClaimPlacement)));
     b->onClick.Subscribe([this] { Claim(); });
   }
   if (auto* b = nextButton.get()) {

@@ -83,12 +83,9 @@ void Loader::OnRuntimeInitializeFirst() {
   platform::log::SetInfoStackTraces(false);
 }
 
-void Loader::OnRuntimeInitialize() {
-  auto& world = platform::CurrentEngine().world();
-  platform::Object* object = world.CreateObject("Loader");
-  object->AddComponent<Loader>();
-  world.DontDestroyOnLoad(object);
-}
+platform::Object* Loader::CreateLoaderObject() { return platform::CurrentEngine().world().CreateObject("Loader"); }
+
+void Loader::KeepLoaderObject(platform::Object* object) { platform::CurrentEngine().world().DontDestroyOnLoad(object); }
 
 void Loader::Awake() {
   auto& time = platform::CurrentEngine().time();

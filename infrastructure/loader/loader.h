@@ -10,10 +10,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/events/event.h"
 #include "platform/scene/component.h"
+#include "platform/scene/object.h"
 #include "platform/tasks/task.h"
 
 namespace infrastructure {
@@ -44,8 +46,16 @@ class Loader : public platform::Component {
   static void SetFetcher(Fetcher fetcher);
 
   // Start-up hooks: the version banner (moment 1) and the loader object (moment 4).
+  // The object's loader component is of type L: a game registers its own
+  // subclass (Brisk's Loader), which runs the same lists.
   static void OnRuntimeInitializeFirst();
-  static void OnRuntimeInitialize();
+  template <class L = Loader>
+  static void OnRuntimeInitialize() {
+    static_assert(std::is_base_of_v<Loader, L>);
+    platform::Object* object = CreateLoaderObject();
+    object->AddComponent<L>();
+    KeepLoaderObject(object);
+  }
 
   // Whether this run's loading has finished (load-completed handlers called).
   static bool Completed();
@@ -57,6 +67,8 @@ class Loader : public platform::Component {
   void Update() override;
 
  private:
+  static platform::Object* CreateLoaderObject();
+  static void KeepLoaderObject(platform::Object* object);
   static platform::Task<> RunList(std::vector<OrderedAction>& list);
   static platform::Task<> Download(DownloadText& download);
   platform::Task<> Run();

@@ -8,6 +8,7 @@
 #include "platform/app/per_engine.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/unused_assets.h"
 
 namespace platform {
 namespace {
@@ -22,6 +23,12 @@ struct ClipCache {
 ClipCache& Cache() {
   return PerEngine<ClipCache>();
 }
+
+// Clips that no player holds are dropped when unused assets are released.
+const bool kReleaseRegistered = [] {
+  resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache().clips); });
+  return true;
+}();
 
 constexpr std::pair<std::string_view, AnimatedProperty> kProperties[] = {
     {"position.x", AnimatedProperty::PositionX}, {"position.y", AnimatedProperty::PositionY},

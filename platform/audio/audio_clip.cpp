@@ -12,6 +12,7 @@
 #include "platform/app/per_engine.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/unused_assets.h"
 
 namespace platform {
 namespace {
@@ -29,6 +30,12 @@ struct ClipCache {
 ClipCache& Cache() {
   return PerEngine<ClipCache>();
 }
+
+// Clips that no source or voice holds are dropped when unused assets are released.
+const bool kReleaseRegistered = [] {
+  resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache().clips); });
+  return true;
+}();
 
 std::uint64_t NextId() {
   static std::atomic<std::uint64_t> next{1};

@@ -33,6 +33,10 @@ class Input {
   bool backPressed() const { return back_; }     // this frame
   Vec2 scrollDelta() const { return scroll_; }
 
+  // A locked cursor is held in the window and hidden; its position means nothing then.
+  bool cursorLocked() const { return cursorLocked_; }
+  void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+
   Vec2 screenSize() const { return screen_; }
   void SetScreenSize(Vec2 size);  // ignores sizes that are not finite
   float dpi() const { return dpi_; }
@@ -49,6 +53,7 @@ class Input {
   float dpi_ = 160;
   int frame_ = 0;  // the frame last begun
   bool held_ = false, down_ = false, up_ = false, back_ = false;
+  bool cursorLocked_ = false;
 };
 
 }  // namespace platform

@@ -25,6 +25,15 @@ class Camera : public Component {
   bool clearColor = true;      // false: keep what is below (overlay cameras)
   int depth = 0;               // lower draws first
   int cullingMask = ~0;        // layers drawn
+  // How blended things are ordered back to front: by their distance from the
+  // camera (Perspective) or by their depth along its view axis (Orthographic);
+  // Default follows the camera's own projection.
+  enum class TransparencySortMode { Default, Perspective, Orthographic };
+  TransparencySortMode transparencySortMode = TransparencySortMode::Default;
+  bool sortsTransparencyByDepth() const {
+    return transparencySortMode == TransparencySortMode::Orthographic ||
+           (transparencySortMode == TransparencySortMode::Default && orthographic);
+  }
 
   // Screen size in pixels (the engine's screen unless set).
   Vec2 pixelSize() const;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/app/engine.h"
+#include "platform/resources/unused_assets.h"
 
 namespace platform {
 namespace {
@@ -52,6 +53,10 @@ TexturePtr CachedTexture(const std::string& path) {
   TexturePtr t = LoadTexture(path);
   cache.emplace(path, t);
   return t;
+}
+
+std::size_t ReleaseUnusedTextures(const std::function<bool(std::string_view path)>& inUse) {
+  return resources::DropUnheld(TextureCache(), [&](const std::string& path) { return inUse && inUse(path); });
 }
 
 RenderSettings& renderSettings() { return Settings(); }

@@ -1,6 +1,10 @@
 #pragma once
 // How a surface is shaded: a colour times an optional texture, lit by the
 // scene's light or flat, opaque or alpha-blended.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,6 +13,9 @@
 
 namespace platform {
 
+struct Shader;
+using ShaderPtr = std::shared_ptr<const Shader>;
+
 struct Material {
   Color color = Color::White();
   TexturePtr texture;        // none: white
@@ -16,10 +23,17 @@ struct Material {
   bool transparent = false;  // alpha-blended, drawn after opaque things
   bool twoSided = false;     // lit from whichever side faces the light (quads, sprites)
   bool coverageInRed = false;  // glyph atlases: red is the coverage, the colour comes from `color`
+  ShaderPtr shader;             // the shader it was given (platform/render/shader.h); none: the flags above
+  std::uint32_t hideFlags = 0;  // non-zero: made by code at run time, not loaded as an asset
+
+  // Takes the shader and its way of drawing.
+  void SetShader(ShaderPtr s);
 
   // Blends whenever the colour is see-through, even if not marked.
   bool blended() const { return transparent || color.a < 0.999f; }
 };
+
+using MaterialPtr = std::shared_ptr<Material>;
 
 // The named looks content may ask for: "unlit", "transparent", "deactivated"
 // (greyed out); others leave the material as it is (logged once by the caller).
@@ -27,6 +41,9 @@ bool ApplyNamedMaterial(std::string_view name, Material& m);
 
 // A texture by asset path, loaded once and kept; none when missing (logged once).
 TexturePtr CachedTexture(const std::string& path);
+// Drops the cached textures that nothing else holds and whose path `inUse`
+// does not claim; they load again on their next use. How many were dropped.
+std::size_t ReleaseUnusedTextures(const std::function<bool(std::string_view path)>& inUse);
 
 // The light of the scene: one directional light and an ambient term.
 struct RenderSettings {

@@ -47,6 +47,7 @@ Mat4 MeshRenderer::MeshToWorld() const {
 }
 
 Material MeshRenderer::ResolvedMaterial() const {
+  if (sharedMaterial) return *sharedMaterial;
   Material m;
   m.color = color;
   m.texture = mainTexture ? mainTexture : CachedTexture(texture);

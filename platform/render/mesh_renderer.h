@@ -28,6 +28,7 @@ class MeshRenderer : public Component {
 
   MeshPtr mesh;            // a custom mesh, drawn instead of the primitive
   TexturePtr mainTexture;  // a texture set by code; wins over `texture`
+  MaterialPtr sharedMaterial;  // a material set by code; drawn instead of the fields above
 
   ~MeshRenderer() override;  // out of line: code that makes one also links the registration
 

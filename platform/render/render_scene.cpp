@@ -53,7 +53,8 @@ void RenderScene::Add(const Camera& camera, const Mesh& mesh, const Mat4& toWorl
   if (mesh.indices.empty() || !mesh.Valid()) return;
   DrawItem item{&mesh, toWorld, material, 0, order};
   Vec3 toItem = Translation(toWorld) - camera.transform().position();
-  item.distance = Dot(toItem, camera.transform().forward());
+  item.distance = material.blended() && !camera.sortsTransparencyByDepth() ? toItem.Length()
+                                                                          : Dot(toItem, camera.transform().forward());
   (material.blended() ? blended_ : opaque_).push_back(std::move(item));
 }
 

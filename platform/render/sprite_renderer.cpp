@@ -11,6 +11,7 @@ Mat4 SpriteRenderer::QuadToWorld() const {
 }
 
 Material SpriteRenderer::ResolvedMaterial() const {
+  if (sharedMaterial) return *sharedMaterial;
   Material m;
   m.color = color;
   m.texture = sprite ? sprite : CachedTexture(texture);

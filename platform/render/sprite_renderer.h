@@ -21,6 +21,7 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;           // among blended things, higher draws later
 
   TexturePtr sprite;  // a texture set by code; wins over `texture`
+  MaterialPtr sharedMaterial;  // a material set by code; drawn instead of colour and texture
 
   Mat4 QuadToWorld() const;  // unit quad space to world
   Material ResolvedMaterial() const;

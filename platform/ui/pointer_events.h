@@ -21,6 +21,8 @@ struct RaycastResult {
 };
 
 struct PointerEventData {
+  enum class InputButton { Left, Right, Middle };
+  InputButton button = InputButton::Left;  // the finger, or the mouse button that acts as one
   Vec2 position{};       // pixels from the bottom-left, y up
   Vec2 delta{};          // since the last frame
   Vec2 pressPosition{};

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/app/engine.h"
+#include "platform/resources/unused_assets.h"
 
 namespace platform::ui {
 namespace {
@@ -10,6 +11,7 @@ std::map<std::string, SpritePtr, std::less<>>& Cache() {
   static std::map<std::string, SpritePtr, std::less<>> cache;
   static bool hooked = [] {
     OnEngineReset([] { Cache().clear(); });
+    resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache()); });
     return true;
   }();
   (void)hooked;

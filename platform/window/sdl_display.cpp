@@ -106,6 +106,8 @@ void SdlDisplay::UpdateMetrics() {
 }
 
 bool SdlDisplay::PumpEvents(Engine& engine) {
+  const SDL_bool lock = engine.input().cursorLocked() ? SDL_TRUE : SDL_FALSE;
+  if (SDL_GetRelativeMouseMode() != lock) SDL_SetRelativeMouseMode(lock);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (TranslateSdlEvent(e, engine, metrics_)) {

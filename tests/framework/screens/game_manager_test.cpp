@@ -10,6 +10,9 @@
 #include "framework/widgets/ui_show_hide.h"
 #include "platform/app/summary.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/resources/resources.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -228,6 +231,19 @@ TEST_F(Screens, ConfirmAnswersExactlyOnce) {
   EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
+TEST_F(Screens, ConfirmShowsOneCharacterAtATime) {
+  auto* popup = GameManager::OpenPopup<Popup_Confirm>();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->SetCharacter(1), popup) << "without characters nothing happens";
+  Object* characters = world().CreateObject("Characters", &popup->transform());
+  for (const char* name : {"Fox", "Owl", "Cat"}) world().CreateObject(name, &characters->transform());
+  popup->characters = characters;
+  EXPECT_EQ(popup->SetCharacter(1), popup);
+  std::vector<bool> shown;
+  for (auto* child : characters->transform().children()) shown.push_back(child->object().activeSelf());
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(Screens, ConfirmTextsAreFormattedAndBadFormatsShownRaw) {
   auto* popup = GameManager::OpenPopup<Popup_Confirm>();
   popup->SetText("Buy {0} for {1} gems? {{sure}}", Popup_Confirm::Args{"Fox", "500"});
@@ -243,6 +259,27 @@ TEST_F(Screens, ConfirmTextsAreFormattedAndBadFormatsShownRaw) {
   popup->SetTextByKey("quit", Popup_Confirm::Args{"now"});
   EXPECT_EQ(popup->descLabel->text(), "Leave now?");
   Popup_Confirm::SetLocalizer(nullptr);
+}
+
+TEST_F(Screens, OpeningAPopupReleasesTheAssetsNoLongerUsed) {
+  testing_support::TempDir content;
+  struct RootScope {
+    std::filesystem::path previous = resources::Root();
+    explicit RootScope(const std::filesystem::path& root) { resources::SetRoot(root); }
+    ~RootScope() { resources::SetRoot(previous); }
+  } root(content.path());
+  Texture image;
+  image.width = image.height = 1;
+  image.rgba = {255, 0, 0, 255};
+  ASSERT_TRUE(WritePng(image, content.path() / "Backdrop.png"));
+  std::weak_ptr<Texture> backdrop = CachedTexture("Backdrop");
+  ASSERT_FALSE(backdrop.expired());
+
+  GameManager::OpenState<State_A>();
+  EXPECT_FALSE(backdrop.expired()) << "opening a state keeps the cache as it is";
+  GameManager::OpenPopup<Popup_P1>();
+  EXPECT_TRUE(backdrop.expired()) << "a texture nothing holds was not released when the popup opened";
+  EXPECT_NE(CachedTexture("Backdrop"), nullptr) << "it loads again on its next use";
 }
 
 TEST_F(Screens, PopupQueueRunsOneCommandAtATimeWhileNoPopupIsOpen) {

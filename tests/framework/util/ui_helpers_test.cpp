@@ -8,6 +8,8 @@
 #include "framework/util/ui_event_system.h"
 #include "framework/util/ui_image.h"
 #include "framework/util/ui_projection.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_scene.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "support/engine_fixture.h"
@@ -96,6 +98,27 @@ TEST_F(UiHelpers, ManualPointerHitTestsFindTheTopmostObject) {
   EXPECT_FALSE(EventSystemEx::FindFirstRaycast({ui::RaycastResult{}}).valid());
 }
 
+// A locked cursor points nowhere and does not move, whatever the pointer
+// last read; the data always speaks for the primary button.
+TEST_F(UiHelpers, ManualPointerHitTestsReadALockedCursorAsOffTheScreen) {
+  ui::Button* b = ui::CreateButton(&canvas->transform(), "Hit", "HIT");
+  engine().input().Push({InputEvent::Type::PointerMove, {180, 320}});
+  Frames(1);
+  std::optional<ui::PointerEventData> cached;
+  cached.emplace().button = ui::PointerEventData::InputButton::Right;
+  engine().input().SetCursorLocked(true);
+  auto& locked = EventSystemEx::GetTouchPointerEventData(ui::EventSystem::current(), cached);
+  EXPECT_EQ(locked.position, Vec2(-1, -1));
+  EXPECT_EQ(locked.delta, Vec2(0, 0));
+  EXPECT_FALSE(locked.pointerCurrentRaycast.valid()) << "a locked cursor hit the button under the pointer";
+  EXPECT_EQ(locked.button, ui::PointerEventData::InputButton::Left);
+
+  engine().input().SetCursorLocked(false);
+  auto& free = EventSystemEx::GetTouchPointerEventData(ui::EventSystem::current(), cached);
+  EXPECT_EQ(free.position, Vec2(180, 320));
+  EXPECT_EQ(free.pointerCurrentRaycast.object.get(), &b->object());
+}
+
 TEST_F(UiHelpers, FitToWidthKeepsTheHorizontalView) {
   Object* o = world().CreateObject("Camera");
   auto* cam = o->AddComponent<Camera>();
@@ -112,4 +135,28 @@ TEST_F(UiHelpers, FitToWidthKeepsTheHorizontalView) {
   Object* bare = world().CreateObject("NoCamera");
   auto* lost = bare->AddComponent<FitToWidthProjection>();
   EXPECT_FALSE(lost->enabled());  // nothing to adjust
+}
+
+// Before its camera draws, the component also has blended things sorted by
+// their depth along the view: the deep one straight ahead is drawn first,
+// although the shallow one far off to the side is further from the camera.
+TEST_F(UiHelpers, FitToWidthSortsBlendedThingsByDepth) {
+  auto* cam = world().CreateObject("Camera")->AddComponent<Camera>();
+  for (auto [name, at] : {std::pair{"Ahead", Vec3{0, 0, 10}}, std::pair{"Aside", Vec3{12, 0, 6}}}) {
+    Object* o = world().CreateObject(name);
+    o->transform().SetPosition(at);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->primitive = "quad";
+    r->material = "transparent";
+  }
+  auto drawnFirst = [&] {
+    RenderScene scene;
+    scene.Collect(*cam);
+    return scene.blended().empty() ? -1.f : scene.blended().front().toWorld.m[12];
+  };
+  ASSERT_EQ(drawnFirst(), 12) << "a plain perspective camera sorts by distance";
+  cam->object().AddComponent<FitToWidthProjection>();
+  cam->onPreRender.Raise(*cam);  // what a renderer does before it draws the camera
+  EXPECT_EQ(cam->transparencySortMode, Camera::TransparencySortMode::Orthographic);
+  EXPECT_EQ(drawnFirst(), 0) << "blended things are not sorted by depth";
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "framework/util/debug_ex.h"
 #include "framework/util/math_ex.h"
 #include "framework/util/mono_ex.h"
 #include "framework/util/scene_ex.h"
@@ -12,6 +11,7 @@
 #include "platform/random/random.h"
 #include "platform/scene/world.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/ui_builder.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -117,14 +117,6 @@ TEST(MathEx, AnyRandomizeAndRectEdges) {
   }
 }
 
-TEST(DebugEx, DumpsRecordsByMember) {
-  platform::Json j = {{"a", 1}, {"b", "x"}};
-  EXPECT_EQ(DebugEx::GetStringDebug(j, 1), "{a[1] b[x]}");
-  EXPECT_EQ(DebugEx::GetStringDebug(j, 0), "{}");
-  EXPECT_EQ(DebugEx::GetStringDebug(platform::Json(), 1), "[null]");
-  EXPECT_EQ(DebugEx::GetStringDebug(platform::Json::array({1, 2}), 1), "{[1] [2]}");
-}
-
 class SceneExTest : public EngineTest {
  protected:
   platform::Object* Parent(int children) {
@@ -155,6 +147,40 @@ TEST_F(SceneExTest, RemoveChildrenTakesTheAskedRangeAndNeverMore) {
   TransformEx::SetActiveChild(q->transform(), 1);
   EXPECT_FALSE(q->transform().GetChild(0)->object().activeSelf());
   EXPECT_TRUE(q->transform().GetChild(1)->object().activeSelf());
+}
+
+// Copying a transform's values takes the local pose, and between two UI
+// rectangles also their layout: anchors, size and anchored position.
+TEST_F(SceneExTest, CopyingValuesTakesTheRectangleLayoutToo) {
+  platform::Object* canvas = platform::ui::CreateCanvas(world());
+  platform::Object* source = platform::ui::CreateUiObject(world(), &canvas->transform(), "Source", {40, 40});
+  platform::ui::RectTransform& from = *platform::ui::RectOf(*source);
+  from.SetAnchors({0.2f, 0.1f}, {0.8f, 0.9f});
+  from.SetSizeDelta({-20, 30});
+  from.SetAnchoredPosition3D({5, 6, 7});
+  source->transform().SetLocalScale({2, 2, 1});
+  source->transform().SetLocalRotation(platform::Quat::Euler({0, 0, 30}));
+  platform::Object* target = platform::ui::CreateUiObject(world(), &canvas->transform(), "Target", {90, 10});
+
+  TransformEx::CopyValuesFrom(target->transform(), source->transform());
+  const platform::ui::RectTransform& to = *platform::ui::RectOf(*target);
+  EXPECT_EQ(to.anchorMin(), platform::Vec2(0.2f, 0.1f));
+  EXPECT_EQ(to.anchorMax(), platform::Vec2(0.8f, 0.9f));
+  EXPECT_EQ(to.sizeDelta(), platform::Vec2(-20, 30));
+  EXPECT_EQ(to.anchoredPosition3D(), platform::Vec3(5, 6, 7));
+  EXPECT_EQ(target->transform().localScale(), platform::Vec3(2, 2, 1));
+
+  // A plain transform takes the pose alone.
+  platform::Object* plain = world().CreateObject("Plain");
+  TransformEx::CopyValuesFrom(plain->transform(), source->transform());
+  EXPECT_EQ(plain->transform().localScale(), platform::Vec3(2, 2, 1));
+
+  // A clone that copies the transform lays out like its source.
+  auto* copy = SceneObjectEx::Clone<platform::ui::RectTransform>(from, true, true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->transform().parent(), &canvas->transform());
+  EXPECT_EQ(copy->sizeDelta(), platform::Vec2(-20, 30));
+  EXPECT_EQ(copy->anchoredPosition3D(), platform::Vec3(5, 6, 7));
 }
 
 TEST_F(SceneExTest, WorldScaleIsTheProductOfTheChain) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/storage/player_prefs_ex.h"
+#include "game/app/loader.h"
 #include "game/model/settings.h"
+#include "infrastructure/loader/loader.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world.h"
 #include "tests/game/screens/game_boot.h"
 
 namespace brisk {
@@ -32,6 +36,18 @@ TEST_F(StartupHooksTest, TheDeviceSettingsLoadAtStartAndAreWrittenOnChangePauseA
   Frames(1);
   engine().Quit();
   EXPECT_FALSE(Stored().vibration) << "written when the game quits";
+}
+
+// The start-up places the game's own loader on the persistent "Loader"
+// object, and that loader runs the lists to the end.
+TEST_F(StartupHooksTest, TheGamesOwnLoaderRunsTheStartUp) {
+  Boot();
+  platform::Object* object = world().Find("Loader");
+  ASSERT_NE(object, nullptr);
+  EXPECT_NE(object->GetComponent<brisk::Loader>(), nullptr) << "the loader object carries the infrastructure's loader";
+  EXPECT_EQ(world().FindObjectsOfType<infrastructure::Loader>().size(), 1u) << "one loader runs the start-up";
+  EXPECT_TRUE(infrastructure::Loader::Completed());
+  EXPECT_TRUE(object->persistent()) << "the loader survives scene changes";
 }
 
 }  // namespace

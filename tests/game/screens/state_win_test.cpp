@@ -85,6 +85,16 @@ TEST_F(WinScreenTest, AWatchedClaimAddsOnlyTheExtraAndOnlyOnce) {
   EXPECT_EQ(infrastructure::Profile::Gems(), 7 * multiplier);
 }
 
+TEST_F(WinScreenTest, TheClaimButtonNamesTheMultiplier) {
+  ads::SetRewardedHandler([](std::string_view, std::function<void(bool)> done) { done(false); });
+  State_Win* win = WinBonusLevel(7);
+  ASSERT_NE(win, nullptr);
+  Frames(1);  // the screen starts
+  auto* label = win->adButton->GetComponentInChildren<platform::ui::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "CLAIM x" + std::to_string(ads::PlacementReward(State_Win::kClaimPlacement)));
+}
+
 TEST_F(WinScreenTest, AClaimWithoutTheAdPaysNothingMoreAndCanBeTriedAgain) {
   int asked = 0;
   ads::SetRewardedHandler([&asked](std::string_view, std::function<void(bool)> done) {
