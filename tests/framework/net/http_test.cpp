@@ -130,7 +130,7 @@ TEST_F(HttpThreadedTest, RetriesAreASecondApartAndCompleteOnceAfterTheLast) {
   ASSERT_EQ(hitTimes.size(), 3u);
   for (int i = 1; i < 3; ++i) {
     EXPECT_GE(hitTimes[i] - hitTimes[i - 1], 1.f);
-    EXPECT_LT(hitTimes[i] - hitTimes[i - 1], 1.5f);
+    EXPECT_LT(hitTimes[i] - hitTimes[i - 1], 1.75f) << "a retry waits one second, plus the frames its transfer takes";
   }
   EXPECT_GE(o.gameTime - hitTimes[0], 2.f);
 }

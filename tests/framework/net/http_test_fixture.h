@@ -43,7 +43,7 @@ class HttpFixture : public testing_support::EngineTest {
       if (std::chrono::steady_clock::now() > end) return false;
       Frames(1);
       if (eachFrame) eachFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // lets loopback transfers land within a few frames, even on a busy machine
     }
     return true;
   }
