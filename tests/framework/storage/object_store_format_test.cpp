@@ -151,6 +151,8 @@ const Form kForms[] = {
      [] { return PlayerPrefsEx::GetObject("Golden.Data", std::type_identity<Golden>{}, Golden{}); }},
 };
 
+void PrintTo(const Form& form, std::ostream* os) { *os << form.name; }
+
 class ObjectStoreFormatTest : public testing_support::EngineTest, public ::testing::WithParamInterface<Form> {
  protected:
   ObjectStoreFormatTest() {
