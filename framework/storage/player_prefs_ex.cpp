@@ -108,7 +108,6 @@ bool PlayerPrefsEx::WriteText(std::string_view key, const std::function<void(std
       // Text the record got from outside may hold broken UTF-8; the writer
       // stores it repaired rather than failing the whole save.
       std::string text;
-      text.reserve(4096);
       fill(text);
       ShiftInPlace(text.data(), text.size(), Core::CryptoKey(), true);
       if (platform::files::WriteKeepingBackup(file, text, &error)) {
@@ -125,16 +124,14 @@ bool PlayerPrefsEx::WriteText(std::string_view key, const std::function<void(std
 
 bool PlayerPrefsEx::ReadText(std::string_view key, const Accept& accept) {
   if (!HaveKey()) return false;
-  std::string text;
-  auto read = platform::files::ReadChecked(ObjectPath(key), [&](const std::string& bytes, std::string& reason) {
+  auto read = platform::files::ReadChecked(ObjectPath(key), [&](std::string& bytes, std::string& reason) {
     // An empty file is never written by the store: it is a torn write.
     if (bytes.empty()) {
       reason = "empty file";
       return false;
     }
-    text.assign(bytes);
-    ShiftInPlace(text.data(), text.size(), Core::CryptoKey(), false);
-    return accept(text, reason);
+    ShiftInPlace(bytes.data(), bytes.size(), Core::CryptoKey(), false);
+    return accept(bytes, reason);
   }, kMaxObjectFileBytes);
   for (const auto& problem : read.problems) kLog.Error("Can't read file: {}", problem);
   return read.bytes.has_value();

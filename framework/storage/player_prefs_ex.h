@@ -70,8 +70,9 @@ class PlayerPrefsEx {
   static bool SetObject(std::string_view key, const T& value) {
     return WriteText(key, [&value](std::string& text) {
       text += "{\"obj\":";
-      storage::AppendJsonText(text, value);
+      storage::AppendJsonText(text, value, LastLength<T>());
       text += '}';
+      LastLength<T>() = text.size();
     });
   }
   template <class T>
@@ -85,7 +86,10 @@ class PlayerPrefsEx {
   // the members present.
   template <class T>
   static bool SetObject(std::string_view key, std::type_identity<T>, const T& value) {
-    return WriteText(key, [&value](std::string& text) { storage::AppendJsonText(text, value); });
+    return WriteText(key, [&value](std::string& text) {
+      storage::AppendJsonText(text, value, LastLength<T>());
+      LastLength<T>() = text.size();
+    });
   }
   template <class T>
   static T GetObject(std::string_view key, std::type_identity<T>, T defaultValue) {
@@ -105,6 +109,12 @@ class PlayerPrefsEx {
   using Accept = std::function<bool(std::string_view text, std::string& reason)>;
   static bool ReadText(std::string_view key, const Accept& accept);
   static bool SameKind(const platform::Json& stored, const platform::Json& expected);
+  // The length of the last text written for a T: the next one is sized to it.
+  template <class T>
+  static std::size_t& LastLength() {
+    static std::size_t length = 0;
+    return length;
+  }
 
   // The record straight from the text where it can be; otherwise, and for
   // any text that isn't the plain case, through the document.
