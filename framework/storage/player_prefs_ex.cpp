@@ -39,6 +39,7 @@ std::string Scramble(std::string_view text) {
 // and the inner loop is a plain add the compiler can vectorise.
 void ShiftInPlace(char* bytes, std::size_t size, const std::vector<std::uint8_t>& key, bool forward) {
   const std::size_t n = key.size();
+  if (n == 0) return;
   const std::uint8_t* k = key.data();
   auto* p = reinterpret_cast<std::uint8_t*>(bytes);
   for (std::size_t start = 0; start < size; start += n) {

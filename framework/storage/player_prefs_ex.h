@@ -112,7 +112,7 @@ class PlayerPrefsEx {
   // The length of the last text written for a T: the next one is sized to it.
   template <class T>
   static std::size_t& LastLength() {
-    static std::size_t length = 0;
+    static thread_local std::size_t length = 0;
     return length;
   }
 
