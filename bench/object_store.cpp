@@ -1,14 +1,22 @@
-// The object store's save-and-load of a record against the same JSON bytes
-// written atomically (temp file, fsync, rename) and read back raw: the
-// difference is the scramble, the backup link and the record mapping.
+// The object store's save-and-load of a record, measured beside its floor in
+// the same iteration: the same number of bytes written durably (temp file,
+// fsync, rename, folder fsync) and read back raw into a sized buffer. The
+// counters give both times per save-and-load and `ratio` = store / floor; the
+// difference is the record mapping, the scramble and the backup link.
+//
+// The files go to TMPDIR's folder: TMPDIR=/dev/shm measures on tmpfs, where
+// the flushes cost next to nothing and the store's own work shows.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
-#include <random>
 
 #include "framework/storage/crypto_int.h"
 #include "framework/storage/player_prefs_ex.h"
+#include "framework/storage/record_text.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
@@ -16,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 struct Entry {
   std::string sku;
@@ -48,47 +57,102 @@ struct Folder {
   ~Folder() { fs::remove_all(path); }
 };
 
-void BM_ObjectStoreSetGet(benchmark::State& state) {
+// The plainest whole-file read: one open, a buffer of the file's size, read to the end.
+std::string RawRead(const fs::path& file) {
+  std::string out;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  struct stat st {};
+  ::fstat(fd, &st);
+  out.resize(std::size_t(st.st_size));
+  std::size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n <= 0) break;
+    got += std::size_t(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Reported time is the store's; the floor runs right after it in each iteration.
+void BM_SaveLoadVsFloor(benchmark::State& state) {
   Folder folder;
   const ProfileLike record = RecordOfSize(std::size_t(state.range(0)));
+  const std::string text = "{\"obj\":" + platform::ToJsonText(record) + "}";  // what the store writes
+  const fs::path raw = folder.path / "raw.json";
+  double store = 0, floor = 0;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     tessaro::PlayerPrefsEx::SetObject("Profile.Data", record);
     auto back = tessaro::PlayerPrefsEx::GetObject("Profile.Data", ProfileLike{});
+    const auto t1 = Clock::now();
+    platform::files::WriteAtomic(raw, text);
+    auto bytes = RawRead(raw);
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(back.items.size() + bytes.size());
+    state.SetIterationTime(Seconds(t1 - t0));
+    store += Seconds(t1 - t0);
+    floor += Seconds(t2 - t1);
+  }
+  state.counters["store_us"] = benchmark::Counter(store * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["floor_us"] = benchmark::Counter(floor * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = floor > 0 ? store / floor : 0;
+  state.counters["file_bytes"] = double(text.size());
+}
+
+// Without the disk, to show what the record mapping costs on its own: the
+// document path the store used before, for comparison.
+void BM_DocumentCodec(benchmark::State& state) {
+  const ProfileLike record = RecordOfSize(std::size_t(state.range(0)));
+  for (auto _ : state) {
+    platform::Json wrapper = {{"obj", record}};
+    std::string text = wrapper.dump();
+    ProfileLike back;
+    platform::Json::parse(text).at("obj").get_to(back);
     benchmark::DoNotOptimize(back.items.size());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * 2 * state.range(0));
 }
 
-void BM_RawAtomicWriteRead(benchmark::State& state) {
-  Folder folder;
-  const std::string json = platform::ToJsonText(RecordOfSize(std::size_t(state.range(0))));
-  const fs::path file = folder.path / "raw.json";
-  for (auto _ : state) {
-    platform::files::WriteAtomic(file, json);
-    auto back = platform::files::Read(file);
-    benchmark::DoNotOptimize(back->size());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * state.range(0));
-}
-
-// Without the disk flushes, to show what the store itself costs.
-void BM_ObjectStoreCodecOnly(benchmark::State& state) {
+// The same without the disk, as the store now does it: the text written from
+// the record and read back into one, each half apart.
+void BM_DirectWrite(benchmark::State& state) {
   const ProfileLike record = RecordOfSize(std::size_t(state.range(0)));
   for (auto _ : state) {
-    platform::Json wrapper = {{"obj", record}};
-    std::string text = wrapper.dump();
-    std::string name = tessaro::PlayerPrefsEx::EncryptName("Profile.Data");
-    ProfileLike back;
-    platform::Json::parse(text).at("obj").get_to(back);
-    benchmark::DoNotOptimize(name.size() + back.items.size());
+    std::string text;
+    tessaro::storage::AppendJsonText(text, record);
+    benchmark::DoNotOptimize(text.size());
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * state.range(0));
+  state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
-BENCHMARK(BM_ObjectStoreSetGet)->Arg(2 << 10)->Arg(64 << 10)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RawAtomicWriteRead)->Arg(2 << 10)->Arg(64 << 10)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ObjectStoreCodecOnly)->Arg(2 << 10)->Arg(64 << 10)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_DirectRead(benchmark::State& state) {
+  const std::string text = platform::ToJsonText(RecordOfSize(std::size_t(state.range(0))));
+  for (auto _ : state) {
+    ProfileLike back;
+    bool ok = tessaro::storage::ReadRecordText(text, nullptr, back);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(back.items.size());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
+BENCHMARK(BM_SaveLoadVsFloor)->Arg(2 << 10)->Arg(64 << 10)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_DocumentCodec)->Arg(2 << 10)->Arg(64 << 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectWrite)->Arg(2 << 10)->Arg(64 << 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectRead)->Arg(2 << 10)->Arg(64 << 10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("folder", fs::temp_directory_path().string());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

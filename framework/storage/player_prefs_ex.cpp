@@ -1,5 +1,6 @@
 #include "framework/storage/player_prefs_ex.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 
@@ -33,9 +34,23 @@ std::string Scramble(std::string_view text) {
   return {bytes.begin(), bytes.end()};
 }
 
-std::string Unscramble(std::string_view bytes) {
-  auto text = Core::Decrypt({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  return {text.begin(), text.end()};
+// Core's scramble (byte i moves by key byte i mod n) over a record's text:
+// key-long blocks, so the key index runs along without a division per byte
+// and the inner loop is a plain add the compiler can vectorise.
+void ShiftInPlace(char* bytes, std::size_t size, const std::vector<std::uint8_t>& key, bool forward) {
+  const std::size_t n = key.size();
+  if (n == 0) return;
+  const std::uint8_t* k = key.data();
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes);
+  for (std::size_t start = 0; start < size; start += n) {
+    const std::size_t len = std::min(n, size - start);
+    std::uint8_t* block = p + start;
+    if (forward) {
+      for (std::size_t i = 0; i < len; ++i) block[i] = std::uint8_t(block[i] + k[i]);
+    } else {
+      for (std::size_t i = 0; i < len; ++i) block[i] = std::uint8_t(block[i] - k[i]);
+    }
+  }
 }
 
 }  // namespace
@@ -86,15 +101,17 @@ fs::path PlayerPrefsEx::ObjectPath(std::string_view key) {
   return platform::paths::DataDir() / (EncryptName(key) + ".tessaro");
 }
 
-bool PlayerPrefsEx::WriteJson(std::string_view key, const Json& json) {
+bool PlayerPrefsEx::WriteText(std::string_view key, const std::function<void(std::string&)>& fill) {
   const fs::path file = ObjectPath(key);
   std::string error = "no crypto key: the security texts of Configs/Core are not set";
   try {
-    // Text the record got from outside may hold broken UTF-8; store it
-    // repaired rather than failing the whole save.
     if (HaveKey()) {
-      const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-      if (platform::files::WriteKeepingBackup(file, Scramble(text), &error)) {
+      // Text the record got from outside may hold broken UTF-8; the writer
+      // stores it repaired rather than failing the whole save.
+      std::string text;
+      fill(text);
+      ShiftInPlace(text.data(), text.size(), Core::CryptoKey(), true);
+      if (platform::files::WriteKeepingBackup(file, text, &error)) {
         platform::saves::ReportSuccess(kLog, file);
         return true;
       }
@@ -106,26 +123,16 @@ bool PlayerPrefsEx::WriteJson(std::string_view key, const Json& json) {
   return false;
 }
 
-bool PlayerPrefsEx::ReadJson(std::string_view key, const Accept& accept) {
+bool PlayerPrefsEx::ReadText(std::string_view key, const Accept& accept) {
   if (!HaveKey()) return false;
-  auto read = platform::files::ReadChecked(ObjectPath(key), [&](const std::string& bytes, std::string& reason) {
+  auto read = platform::files::ReadChecked(ObjectPath(key), [&](std::string& bytes, std::string& reason) {
     // An empty file is never written by the store: it is a torn write.
     if (bytes.empty()) {
       reason = "empty file";
       return false;
     }
-    Json j = Json::parse(Unscramble(bytes), nullptr, false);
-    if (j.is_discarded()) {
-      reason = "not valid JSON once unscrambled";
-      return false;
-    }
-    try {
-      accept(j);
-      return true;
-    } catch (const std::exception& e) {
-      reason = e.what();
-      return false;
-    }
+    ShiftInPlace(bytes.data(), bytes.size(), Core::CryptoKey(), false);
+    return accept(bytes, reason);
   }, kMaxObjectFileBytes);
   for (const auto& problem : read.problems) kLog.Error("Can't read file: {}", problem);
   return read.bytes.has_value();

@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/storage/record_text.h"
 #include "platform/records/json.h"
 #include "platform/records/record.h"
 
@@ -67,18 +68,17 @@ class PlayerPrefsEx {
   // Typed: the file is {"obj": value}. False when the file was not written.
   template <class T>
   static bool SetObject(std::string_view key, const T& value) {
-    platform::Json wrapper = platform::Json::object();
-    wrapper["obj"] = value;
-    return WriteJson(key, wrapper);
+    return WriteText(key, [&value](std::string& text) {
+      text += "{\"obj\":";
+      storage::AppendJsonText(text, value, LastLength<T>());
+      text += '}';
+      LastLength<T>() = text.size();
+    });
   }
   template <class T>
   static T GetObject(std::string_view key, T defaultValue) {
     std::optional<T> read;
-    ReadJson(key, [&read](const platform::Json& j) {
-      auto it = j.is_object() ? j.find("obj") : j.end();
-      if (it == j.end()) throw std::runtime_error("no \"obj\" member");
-      read = Convert<T>(*it);
-    });
+    ReadText(key, [&read](std::string_view text, std::string& reason) { return Take(text, true, read, reason); });
     return read ? std::move(*read) : std::move(defaultValue);
   }
 
@@ -86,12 +86,15 @@ class PlayerPrefsEx {
   // the members present.
   template <class T>
   static bool SetObject(std::string_view key, std::type_identity<T>, const T& value) {
-    return WriteJson(key, platform::Json(value));
+    return WriteText(key, [&value](std::string& text) {
+      storage::AppendJsonText(text, value, LastLength<T>());
+      LastLength<T>() = text.size();
+    });
   }
   template <class T>
   static T GetObject(std::string_view key, std::type_identity<T>, T defaultValue) {
     std::optional<T> read;
-    ReadJson(key, [&read](const platform::Json& j) { read = Convert<T>(j); });
+    ReadText(key, [&read](std::string_view text, std::string& reason) { return Take(text, false, read, reason); });
     return read ? std::move(*read) : std::move(defaultValue);
   }
 
@@ -100,11 +103,49 @@ class PlayerPrefsEx {
   static void ClearData();
 
  private:
-  // `accept` throws to reject the content (the file is then treated as bad).
-  using Accept = std::function<void(const platform::Json&)>;
-  static bool WriteJson(std::string_view key, const platform::Json& json);
-  static bool ReadJson(std::string_view key, const Accept& accept);
+  // `fill` appends the file's JSON text.
+  static bool WriteText(std::string_view key, const std::function<void(std::string&)>& fill);
+  // `accept` takes the unscrambled text, or says why not (the file is then treated as bad).
+  using Accept = std::function<bool(std::string_view text, std::string& reason)>;
+  static bool ReadText(std::string_view key, const Accept& accept);
   static bool SameKind(const platform::Json& stored, const platform::Json& expected);
+  // The length of the last text written for a T: the next one is sized to it.
+  template <class T>
+  static std::size_t& LastLength() {
+    static thread_local std::size_t length = 0;
+    return length;
+  }
+
+  // The record straight from the text where it can be; otherwise, and for
+  // any text that isn't the plain case, through the document.
+  template <class T>
+  static bool Take(std::string_view text, bool wrapped, std::optional<T>& read, std::string& reason) {
+    if constexpr (storage::kReadsDirectly<T>) {
+      T value{};
+      if (storage::ReadRecordText(text, wrapped ? "obj" : nullptr, value)) {
+        read = std::move(value);
+        return true;
+      }
+    }
+    platform::Json j = platform::Json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded()) {
+      reason = "not valid JSON once unscrambled";
+      return false;
+    }
+    try {
+      if (wrapped) {
+        auto it = j.is_object() ? j.find("obj") : j.end();
+        if (it == j.end()) throw std::runtime_error("no \"obj\" member");
+        read = Convert<T>(*it);
+      } else {
+        read = Convert<T>(j);
+      }
+      return true;
+    } catch (const std::exception& e) {
+      reason = e.what();
+      return false;
+    }
+  }
 
   template <class T>
   static T Convert(const platform::Json& j) {

@@ -274,8 +274,22 @@ std::string ToJsonText(const T& value, int indent = -1) {
 
 }  // namespace platform
 
+namespace platform::record {
+// A record declared with the macros below: BriskRecordFields(visit, record)
+// calls visit(name, member) for each member in the order of its JSON object
+// (a derived record's base first), so a writer or reader can go through the
+// text without building a document.
+struct AnyFieldVisitor {
+  template <class M>
+  void operator()(const char*, M&) const;
+};
+template <class T>
+concept HasFields = requires(T& t, AnyFieldVisitor& v) { BriskRecordFields(v, t); };
+}  // namespace platform::record
+
 #define BRISK_RECORD_TO(field) j[#field] = t.field;
 #define BRISK_RECORD_FROM(field) ::platform::record::ReadMember(j, #field, t.field);
+#define BRISK_RECORD_VISIT(field) visit(#field, t.field);
 
 #define BRISK_RECORD(Type, ...)                                                                     \
   template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>          \
@@ -290,6 +304,10 @@ std::string ToJsonText(const T& value, int indent = -1) {
       return;                                                                                      \
     }                                                                                              \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRISK_RECORD_FROM, __VA_ARGS__))                      \
+  }                                                                                                \
+  template <class V, class Self, std::enable_if_t<std::is_same_v<std::remove_const_t<Self>, Type>, int> = 0> \
+  friend void BriskRecordFields(V& visit, Self& t) {                                               \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRISK_RECORD_VISIT, __VA_ARGS__))                     \
   }
 
 #define BRISK_RECORD_DERIVED(Type, Base, ...)                                                       \
@@ -303,4 +321,10 @@ std::string ToJsonText(const T& value, int indent = -1) {
     from_json(j, static_cast<Base&>(t));                                                           \
     if (!j.is_object()) return;                                                                    \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRISK_RECORD_FROM, __VA_ARGS__))                      \
+  }                                                                                                \
+  template <class V, class Self, std::enable_if_t<std::is_same_v<std::remove_const_t<Self>, Type>, int> = 0> \
+    requires ::platform::record::HasFields<Base>                                                  \
+  friend void BriskRecordFields(V& visit, Self& t) {                                               \
+    BriskRecordFields(visit, static_cast<std::conditional_t<std::is_const_v<Self>, const Base&, Base&>>(t)); \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRISK_RECORD_VISIT, __VA_ARGS__))                     \
   }

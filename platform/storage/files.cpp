@@ -100,16 +100,20 @@ std::optional<std::string> ReadLimited(const fs::path& path, std::size_t maxByte
     return std::nullopt;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size >= 0 && std::uintmax_t(st.st_size) > maxBytes) {
-    ::close(fd);
-    if (error) *error = TooLarge(std::to_string(st.st_size), maxBytes);
-    return std::nullopt;
+  std::size_t expected = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (std::uintmax_t(st.st_size) > maxBytes) {
+      ::close(fd);
+      if (error) *error = TooLarge(std::to_string(st.st_size), maxBytes);
+      return std::nullopt;
+    }
+    expected = std::size_t(st.st_size);
   }
-  // The size may change under us: never hold more than the limit plus one chunk.
-  std::string out;
-  char chunk[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+  // Straight into a buffer of the file's size.
+  std::string out(expected, '\0');
+  std::size_t got = 0;
+  while (got < expected) {
+    ssize_t n = ::read(fd, out.data() + got, expected - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (error) *error = Errno("read failed");
@@ -117,11 +121,28 @@ std::optional<std::string> ReadLimited(const fs::path& path, std::size_t maxByte
       return std::nullopt;
     }
     if (n == 0) break;
-    out.append(chunk, std::size_t(n));
-    if (out.size() > maxBytes) {
-      ::close(fd);
-      if (error) *error = TooLarge("more than " + std::to_string(maxBytes), maxBytes);
-      return std::nullopt;
+    got += std::size_t(n);
+  }
+  out.resize(got);
+  // The file may have grown since (or had no size to tell): read on, never
+  // holding more than the limit plus one chunk.
+  if (got == expected) {
+    char chunk[64 * 1024];
+    for (;;) {
+      ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (error) *error = Errno("read failed");
+        ::close(fd);
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      out.append(chunk, std::size_t(n));
+      if (out.size() > maxBytes) {
+        ::close(fd);
+        if (error) *error = TooLarge("more than " + std::to_string(maxBytes), maxBytes);
+        return std::nullopt;
+      }
     }
   }
   ::close(fd);

@@ -35,7 +35,8 @@ std::filesystem::path BackupOf(const std::filesystem::path& path);
 void RemoveStaleTemps(const std::filesystem::path& path);
 
 // `check` returns true when the bytes are good, setting `reason` otherwise.
-using Check = std::function<bool(const std::string& bytes, std::string& reason)>;
+// It may decode them in place: the result then holds what it made of them.
+using Check = std::function<bool(std::string& bytes, std::string& reason)>;
 struct CheckedRead {
   std::optional<std::string> bytes;  // none when neither the file nor its backup was good
   bool fromBackup = false;

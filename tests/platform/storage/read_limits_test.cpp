@@ -44,6 +44,17 @@ TEST(ReadLimited, AFileUpToTheLimitIsReadAndOneByteMoreIsRefusedWithItsSize) {
   EXPECT_EQ(error, "not a regular file");
 }
 
+TEST(ReadLimited, AFileThatTellsNoSizeIsReadToItsEndWithinTheLimit) {
+  // Files under /proc say they are empty and still hold text.
+  const fs::path file = "/proc/self/status";
+  std::string error;
+  auto all = files::ReadLimited(file, 1 << 20, &error);
+  ASSERT_TRUE(all) << error;
+  EXPECT_NE(all->find("Name:"), std::string::npos);
+  EXPECT_FALSE(files::ReadLimited(file, 10, &error));
+  EXPECT_EQ(error, "too large: more than 10 bytes, the limit for this file is 10");
+}
+
 TEST(ReadLimited, ABadFileOverTheLimitIsMovedAsideAndTheBackupRead) {
   TempDir dir;
   const fs::path file = dir.path() / "save.json";

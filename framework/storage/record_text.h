@@ -1,0 +1,484 @@
+#pragma once
+// A record's JSON text written and read straight from and into the record,
+// without a document in between: the object store's files are a record's text
+// of up to some hundred kilobytes, and building an ordered document of it took
+// far longer than writing the bytes to disk.
+//
+// The text is byte for byte what platform::Json(value).dump() gives (with
+// broken UTF-8 repaired), and reading gives what Json::parse plus the record's
+// from_json give: a member type this code doesn't know goes through a small
+// document of its own. Reading takes only the plain case: a text it can't be
+// sure of (a wrong type, a duplicate member, a \u escape of a lone
+// surrogate, not JSON at all...) makes ReadRecordText return false, and the
+// caller reads it the usual way, which reports what is wrong.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/records/json.h"
+#include "platform/records/record.h"
+
+namespace tessaro::storage {
+
+namespace text {
+
+template <class T>
+inline constexpr bool kIsCharacter =
+    std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char> ||
+    std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
+    std::is_same_v<T, char32_t>;
+
+// What the document writes as a number of its own: every integer but bool and the character types.
+template <class T>
+concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> && !kIsCharacter<T>;
+template <class T>
+concept Float = std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class T>
+struct IsArray : std::false_type {};
+template <class E, std::size_t N>
+struct IsArray<std::array<E, N>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class V, class C, class A>
+struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// A record whose member names are all different (a derived record may reuse
+// a name of its base, which its document then holds once). The names are the
+// type's, so the first record asked about answers for all.
+template <class T>
+bool FieldsAreUnique(const T& record) {
+  static const bool unique = [&record] {
+    std::vector<std::string_view> names;
+    auto collect = [&names](const char* name, const auto&) { names.emplace_back(name); };
+    BriskRecordFields(collect, record);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = i + 1; j < names.size(); ++j)
+        if (names[i] == names[j]) return false;
+    return names.size() <= 64;
+  }();
+  return unique;
+}
+
+template <class T>
+concept Record = platform::record::HasFields<T> && std::is_default_constructible_v<T>;
+
+// Appends through a raw cursor: the string is kept sized ahead of the text
+// and cut back to it when the writer goes.
+class Writer {
+ public:
+  Writer(std::string& out, std::size_t expected);
+  ~Writer() { out_.resize(std::size_t(p_ - out_.data())); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Room for `n` more characters at the returned cursor; Advance past what was written.
+  char* Room(std::size_t n) {
+    if (std::size_t(end_ - p_) < n) Grow(n);
+    return p_;
+  }
+  void Advance(char* to) { p_ = to; }
+  void Put(char c) { *Room(1) = c, ++p_; }
+  void Put(const char* s, std::size_t n) {
+    std::memcpy(Room(n), s, n);
+    p_ += n;
+  }
+  // A member name and its colon: names are identifiers, which the writer never escapes.
+  void Name(const char* name) {
+    const std::size_t n = std::strlen(name);
+    char* p = Room(n + 3);
+    *p++ = '"';
+    std::memcpy(p, name, n);
+    p += n;
+    *p++ = '"';
+    *p++ = ':';
+    p_ = p;
+  }
+
+ private:
+  void Grow(std::size_t n);
+  std::string& out_;
+  char* p_;
+  char* end_;
+};
+
+void AppendString(Writer& out, std::string_view s);
+void AppendDouble(Writer& out, double d);
+void AppendUnsigned(Writer& out, std::uint64_t n);
+void AppendSigned(Writer& out, std::int64_t n);
+// The document's own writer, for member types written some other way.
+void AppendDocument(Writer& out, const platform::Json& j);
+
+// Thrown inside the reader when the text is not the plain case.
+struct NotPlain {};
+
+// A cursor over the text; every call throws NotPlain on what it does not take.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  void SkipSpace() {
+    const char* p = p_;
+    while (p < end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    p_ = p;
+  }
+  bool AtEnd() const { return p_ == end_; }
+  // The next character after white space is `c`: taken.
+  bool Take(char c) {
+    SkipSpace();
+    if (p_ < end_ && *p_ == c) {
+      ++p_;
+      return true;
+    }
+    return false;
+  }
+  void Expect(char c) {
+    if (!Take(c)) throw NotPlain{};
+  }
+  bool TakeNull() {
+    SkipSpace();
+    if (end_ - p_ < 4 || std::memcmp(p_, "null", 4) != 0) return false;
+    p_ += 4;
+    return true;
+  }
+  bool ReadBool();
+  // A number token; `integer` when it has neither fraction nor exponent.
+  struct Number {
+    const char* begin;
+    const char* end;
+    bool integer;
+    bool negative;
+    bool exact;               // the integer part had at most 19 digits:
+    std::uint64_t magnitude;  // then this is its value
+  };
+  // Reads true and false as 1 and 0, as the record reader does.
+  bool TakeBoolAsNumber(bool& value) {
+    SkipSpace();
+    if (p_ == end_ || (*p_ != 't' && *p_ != 'f')) return false;
+    return TakeBoolWord(value);
+  }
+  Number ReadNumber();
+  // The integer token as a value; NotPlain where the document would hold a float instead.
+  std::uint64_t ReadUnsigned(const Number& n) {
+    if (n.exact && !n.negative) return n.magnitude;
+    return ReadLongUnsigned(n);
+  }
+  std::int64_t ReadSigned(const Number& n) {
+    constexpr std::uint64_t kMax = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    if (n.exact && n.magnitude <= kMax) return n.negative ? -std::int64_t(n.magnitude) : std::int64_t(n.magnitude);
+    return ReadLongSigned(n);
+  }
+  double ReadDouble(const Number& n);
+  void ReadString(std::string& out);
+  // A member name; the view lives until the next call.
+  std::string_view ReadKey();
+  // Any value, checked; returns its text.
+  std::string_view Skip();
+
+ private:
+  bool TakeBoolWord(bool& value);
+  std::uint64_t ReadLongUnsigned(const Number& n);
+  std::int64_t ReadLongSigned(const Number& n);
+  void SkipValue(int depth);
+  void ScanString(std::string* out);
+
+  const char* p_;
+  const char* end_;
+  std::string key_;
+};
+
+template <class T>
+void Append(Writer& out, const T& value);
+
+template <class T>
+void AppendRecord(Writer& out, const T& value) {
+  out.Put('{');
+  bool first = true;
+  auto write = [&out, &first](const char* name, const auto& member) {
+    if (!first) out.Put(',');
+    first = false;
+    out.Name(name);
+    Append(out, member);
+  };
+  BriskRecordFields(write, value);
+  out.Put('}');
+}
+
+template <class T>
+void Append(Writer& out, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (value) out.Put("true", 4);
+    else out.Put("false", 5);
+  } else if constexpr (Integer<T>) {
+    if constexpr (std::is_signed_v<T>) AppendSigned(out, value);
+    else AppendUnsigned(out, value);
+  } else if constexpr (Float<T>) {
+    AppendDouble(out, double(value));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    AppendString(out, value);
+  } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+    out.Put('[');
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i) out.Put(',');
+      Append(out, bool(value[i]));
+    }
+    out.Put(']');
+  } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
+    if constexpr (kIsCharacter<typename T::value_type>) {
+      AppendDocument(out, platform::Json(value));
+    } else {
+      out.Put('[');
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out.Put(',');
+        first = false;
+        Append(out, item);
+      }
+      out.Put(']');
+    }
+  } else if constexpr (IsStringMap<T>::value) {
+    out.Put('{');
+    bool first = true;
+    for (const auto& [key, item] : value) {
+      if (!first) out.Put(',');
+      first = false;
+      AppendString(out, key);
+      out.Put(':');
+      Append(out, item);
+    }
+    out.Put('}');
+  } else if constexpr (Record<T>) {
+    if (FieldsAreUnique(value)) AppendRecord(out, value);
+    else AppendDocument(out, platform::Json(value));
+  } else {
+    AppendDocument(out, platform::Json(value));
+  }
+}
+
+template <class T>
+void Read(Reader& in, T& out);
+
+// A member type read through a document of its own, exactly as the record
+// reader reads it; anything it would report makes the text not plain.
+template <class T>
+void ReadThroughDocument(Reader& in, T& out) {
+  const std::string_view text = in.Skip();
+  platform::Json j = platform::Json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded()) throw NotPlain{};
+  platform::RecordIssues issues;
+  try {
+    platform::record::Read(j, out);
+  } catch (...) {
+    throw NotPlain{};
+  }
+  if (!issues.empty()) throw NotPlain{};
+}
+
+template <class T>
+void ReadRecord(Reader& in, T& out) {
+  if (!FieldsAreUnique(out)) throw NotPlain{};
+  in.Expect('{');
+  if (in.Take('}')) return;
+  std::uint64_t seen = 0;
+  do {
+    const std::string_view key = in.ReadKey();
+    in.Expect(':');
+    bool found = false;
+    int index = 0;
+    auto read = [&](const char* name, auto& member) {
+      if (found || key != name) {
+        ++index;
+        return;
+      }
+      found = true;
+      // A member named twice counts once in the document, the last time.
+      if (seen & (std::uint64_t(1) << index)) throw NotPlain{};
+      seen |= std::uint64_t(1) << index;
+      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
+    };
+    BriskRecordFields(read, out);
+    if (!found) in.Skip();
+  } while (in.Take(','));
+  in.Expect('}');
+}
+
+template <class T>
+void ReadInteger(Reader& in, T& out) {
+  using Limits = std::numeric_limits<T>;
+  bool flag = false;
+  if (in.TakeBoolAsNumber(flag)) {
+    out = static_cast<T>(flag ? 1 : 0);
+    return;
+  }
+  const Reader::Number n = in.ReadNumber();
+  if (!n.integer) throw NotPlain{};
+  if (!n.negative) {
+    const std::uint64_t u = in.ReadUnsigned(n);
+    if (u > static_cast<std::uint64_t>(Limits::max())) throw NotPlain{};
+    out = static_cast<T>(u);
+  } else {
+    const std::int64_t i = in.ReadSigned(n);
+    if constexpr (!Limits::is_signed) {
+      throw NotPlain{};
+    } else {
+      if (i < static_cast<std::int64_t>(Limits::min())) throw NotPlain{};
+      out = static_cast<T>(i);
+    }
+  }
+}
+
+template <class T>
+void ReadFloat(Reader& in, T& out) {
+  bool flag = false;
+  if (in.TakeBoolAsNumber(flag)) {
+    out = flag ? T(1) : T(0);
+    return;
+  }
+  const Reader::Number n = in.ReadNumber();
+  if (n.integer) {
+    // As the document holds it: a 64-bit integer, then converted.
+    out = n.negative ? static_cast<T>(in.ReadSigned(n)) : static_cast<T>(in.ReadUnsigned(n));
+    return;
+  }
+  const double d = in.ReadDouble(n);
+  if (!(d <= static_cast<double>(std::numeric_limits<T>::max()) && d >= -static_cast<double>(std::numeric_limits<T>::max())))
+    throw NotPlain{};
+  out = static_cast<T>(d);
+}
+
+template <class T>
+void Read(Reader& in, T& out) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out = in.ReadBool();
+  } else if constexpr (std::is_integral_v<T>) {
+    ReadInteger(in, out);
+  } else if constexpr (Float<T>) {
+    ReadFloat(in, out);
+  } else if constexpr (std::is_enum_v<T> && !platform::record::detail::HasOwnFromJson<platform::Json, T>) {
+    std::underlying_type_t<T> value{};
+    ReadInteger(in, value);
+    out = static_cast<T>(value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    in.ReadString(out);
+  } else if constexpr (IsVector<T>::value) {
+    in.Expect('[');
+    T items;
+    if (!in.Take(']')) {
+      do {
+        typename T::value_type item{};
+        Read(in, item);
+        items.push_back(std::move(item));
+      } while (in.Take(','));
+      in.Expect(']');
+    }
+    out = std::move(items);
+  } else if constexpr (IsArray<T>::value) {
+    in.Expect('[');
+    std::size_t count = 0;
+    if (!in.Take(']')) {
+      do {
+        if (count < out.size()) Read(in, out[count]);
+        else in.Skip();
+        ++count;
+      } while (in.Take(','));
+      in.Expect(']');
+    }
+    if (count < out.size()) throw NotPlain{};
+  } else if constexpr (IsStringMap<T>::value) {
+    in.Expect('{');
+    T items;
+    if (!in.Take('}')) {
+      do {
+        std::string key(in.ReadKey());
+        in.Expect(':');
+        typename T::mapped_type item{};
+        Read(in, item);
+        if (!items.emplace(std::move(key), std::move(item)).second) throw NotPlain{};
+      } while (in.Take(','));
+      in.Expect('}');
+    }
+    out = std::move(items);
+  } else if constexpr (IsOptional<T>::value) {
+    if (in.TakeNull()) {
+      out.reset();
+    } else {
+      typename T::value_type item{};
+      Read(in, item);
+      out = std::move(item);
+    }
+  } else if constexpr (Record<T>) {
+    ReadRecord(in, out);
+  } else {
+    ReadThroughDocument(in, out);
+  }
+}
+
+}  // namespace text
+
+// A record type the direct reader can fill; other types always go through a document.
+template <class T>
+inline constexpr bool kReadsDirectly = text::Record<T>;
+
+// Appends the JSON text of `value`, as Json(value).dump() writes it with broken UTF-8 replaced.
+// `expected` is a guess at the text's length (the last one, say), to size the string once.
+template <class T>
+void AppendJsonText(std::string& out, const T& value, std::size_t expected = 0) {
+  text::Writer writer(out, expected);
+  text::Append(writer, value);
+}
+
+// Reads a record from `text`: the whole text is the record, or (with
+// `wrapper`) an object whose member of that name is. False when the text is
+// not the plain case; `out` is then to be thrown away.
+template <class T>
+bool ReadRecordText(std::string_view json, const char* wrapper, T& out) {
+  static_assert(kReadsDirectly<T>);
+  try {
+    text::Reader in(json);
+    if (wrapper) {
+      in.Expect('{');
+      bool found = false;
+      if (!in.Take('}')) {
+        do {
+          const std::string_view key = in.ReadKey();
+          in.Expect(':');
+          if (key != wrapper) {
+            in.Skip();
+            continue;
+          }
+          if (found) return false;  // the document keeps the last one
+          found = true;
+          text::ReadRecord(in, out);
+        } while (in.Take(','));
+        in.Expect('}');
+      }
+      if (!found) return false;
+    } else {
+      text::ReadRecord(in, out);
+    }
+    in.SkipSpace();
+    return in.AtEnd();
+  } catch (const text::NotPlain&) {
+    return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace tessaro::storage

@@ -1,0 +1,357 @@
+// The object store's text writer and reader against the document they stand
+// in for: the writer must give Json(value).dump()'s bytes for every value, and
+// the reader, whenever it takes a text, what Json::parse plus from_json give.
+#include "framework/storage/record_text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <random>
+
+#include "framework/core/core.h"
+#include "framework/storage/crypto_int.h"
+#include "framework/storage/player_prefs_ex.h"
+#include "framework/storage/storage_test_util.h"
+#include "platform/records/math_json.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using platform::Json;
+using namespace std::string_literals;
+
+enum class Level { Low, Middle, High };
+enum class Named { Low, High };
+NLOHMANN_JSON_SERIALIZE_ENUM(Named, {{Named::Low, "low"}, {Named::High, "high"}})
+
+// A member type with a JSON form of its own, whose reader reports a bad value.
+struct Tint {
+  float r = 0, g = 0;
+  template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>
+  friend void to_json(J& j, const Tint& t) {
+    j = J::array({t.r, t.g});
+  }
+  template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>
+  friend void from_json(const J& j, Tint& t) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+      platform::RecordIssues::Report("a tint is two numbers");
+      return;
+    }
+    t.r = j[0].template get<float>();
+    t.g = j[1].template get<float>();
+  }
+};
+
+struct Inner {
+  int a = 1;
+  std::string s = "s";
+  double d = 0.5;
+  bool b = false;
+  std::vector<int> list;
+  float f = 0;
+  std::uint8_t byte = 0;
+  BRISK_RECORD(Inner, a, s, d, b, list, f, byte)
+};
+
+struct Base {
+  virtual ~Base() = default;
+  int version = 1;
+  BRISK_RECORD(Base, version)
+};
+
+struct Outer : Base {
+  std::int64_t big = 0;
+  std::uint64_t huge = 0;
+  short small = 0;
+  unsigned short unsignedSmall = 0;
+  std::vector<Inner> inners;
+  Inner one;
+  std::map<std::string, int> counts;
+  std::array<int, 2> pair{};
+  std::vector<bool> bits;
+  std::vector<std::vector<double>> grid;
+  Level level = Level::Low;
+  Named named = Named::Low;
+  Tint tint;
+  platform::Vec3 position;
+  std::vector<std::string> names;
+  BRISK_RECORD_DERIVED(Outer, Base, big, huge, small, unsignedSmall, inners, one, counts, pair, bits, grid, level,
+                       named, tint, position, names)
+};
+
+// A derived record that names a member of its base again: its document holds it once.
+struct Shadowing : Base {
+  int version = 2;
+  int other = 3;
+  BRISK_RECORD_DERIVED(Shadowing, Base, version, other)
+};
+
+struct WithCounter {
+  tessaro::CryptoInt gems;
+  std::vector<tessaro::CryptoInt> history;
+  BRISK_RECORD(WithCounter, gems, history)
+};
+
+Outer Sample() {
+  Outer o;
+  o.version = 4;
+  o.big = -1234567890123456789;
+  o.huge = 18446744073709551615u;
+  o.small = -32768;
+  o.unsignedSmall = 65535;
+  o.inners = {{7, "seven", 0.1, true, {1, 2, 3}, 2.5f, 255}, {}, {-1, "ä\"\\/\n", -1e-300, false, {}, -0.0f, 0}};
+  o.one = {42, "one", 1e300, true, {-7}, 3.25f, 9};
+  o.counts = {{"z", 1}, {"a", -2}, {"ключ", 3}, {"", 4}, {"tab\there", 5}};
+  o.pair = {-5, 5};
+  o.bits = {true, false, false, true};
+  o.grid = {{0.5, 1.5}, {}, {1e21}};
+  o.level = Level::High;
+  o.named = Named::High;
+  o.tint = {0.25f, 0.75f};
+  o.position = {1.5f, -2.0f, 0.125f};
+  o.names = {"", "plain", "سلام", "😀", "\x7f"};
+  return o;
+}
+
+std::string DocumentText(const auto& value) { return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string DirectText(const auto& value) {
+  std::string text;
+  tessaro::storage::AppendJsonText(text, value);
+  return text;
+}
+
+// --- writing -------------------------------------------------------------------
+
+TEST(RecordTextWriter, GivesTheDocumentsBytesForRecordsOfEveryKindOfMember) {
+  EXPECT_EQ(DirectText(Sample()), DocumentText(Sample()));
+  EXPECT_EQ(DirectText(Outer{}), DocumentText(Outer{}));
+  EXPECT_EQ(DirectText(Shadowing{}), DocumentText(Shadowing{}));
+  WithCounter counter;
+  counter.gems = 1234;
+  counter.history = {1, -2, 3};
+  EXPECT_EQ(DirectText(counter), DocumentText(counter));
+  // Values that are not records go the same way.
+  EXPECT_EQ(DirectText(std::vector<int>{1, 2, 3}), "[1,2,3]");
+  EXPECT_EQ(DirectText(std::string("a\"b")), DocumentText(std::string("a\"b")));
+  EXPECT_EQ(DirectText(Level::Middle), "1");
+  EXPECT_EQ(DirectText(std::vector<Outer>{Sample(), {}}), DocumentText(std::vector<Outer>{Sample(), {}}));
+}
+
+TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyText) {
+  // Random bytes: broken UTF-8, control characters, quotes and the rest,
+  // as member values, list items and map keys.
+  std::mt19937 rng(20240611);
+  const std::string alphabet = "ab \"\\/\b\f\n\r\t\x01\x1f\x7f"s + "\x00"s + "\x80\xbf\xc0\xc2\xdf\xe0\xa0\xed\xef\xf0\x90\xf4\x8f\xf5\xff"s;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = int(rng() % 12);
+    for (int i = 0; i < length; ++i) {
+      // Half the time a random byte, else one of the tricky ones.
+      text += rng() % 2 ? char(rng() % 256) : alphabet[rng() % alphabet.size()];
+    }
+    Outer o;
+    o.one.s = text;
+    o.names = {text, "x" + text};
+    o.counts = {{text, 1}};
+    ASSERT_EQ(DirectText(o), DocumentText(o)) << ::testing::PrintToString(text);
+  }
+}
+
+TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyNumber) {
+  std::mt19937_64 rng(77);
+  for (int round = 0; round < 5000; ++round) {
+    Inner in;
+    in.d = std::bit_cast<double>(std::uint64_t(rng()));  // every pattern: NaN, infinities, subnormals
+    in.f = std::bit_cast<float>(std::uint32_t(rng()));
+    in.a = int(std::uint32_t(rng()));
+    in.byte = std::uint8_t(rng());
+    in.list = {int(rng() % 1000) - 500};
+    Outer o;
+    o.one = in;
+    o.big = std::int64_t(rng());
+    o.huge = rng();
+    o.grid = {{double(std::int64_t(rng()) >> (rng() % 64)), double(rng() % 1000) / 8}};
+    ASSERT_EQ(DirectText(o), DocumentText(o)) << in.d << " " << in.f;
+  }
+}
+
+// --- reading -------------------------------------------------------------------
+
+// What the document path reads from `text`, or nothing when it would refuse it.
+template <class T>
+std::optional<T> DocumentRead(std::string_view text, bool wrapped) {
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  const Json* value = &j;
+  if (wrapped) {
+    auto it = j.is_object() ? j.find("obj") : j.end();
+    if (it == j.end()) return std::nullopt;
+    value = &*it;
+  }
+  if (!value->is_object()) return std::nullopt;
+  T out{};
+  value->get_to(out);
+  return out;
+}
+
+// Reads `text` directly; when it is taken, the document must agree.
+template <class T>
+::testing::AssertionResult Agrees(std::string_view text, bool wrapped, bool* taken = nullptr) {
+  T direct{};
+  const bool read = tessaro::storage::ReadRecordText(text, wrapped ? "obj" : nullptr, direct);
+  if (taken) *taken = read;
+  if (!read) return ::testing::AssertionSuccess();
+  const auto document = DocumentRead<T>(text, wrapped);
+  if (!document) return ::testing::AssertionFailure() << "read a text the document refuses";
+  if (DocumentText(direct) != DocumentText(*document))
+    return ::testing::AssertionFailure() << "read\n" << DocumentText(direct) << "\nthe document reads\n"
+                                         << DocumentText(*document);
+  return ::testing::AssertionSuccess();
+}
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  bool wrapped;
+  bool direct;  // the plain case: must be read without the document
+};
+
+std::vector<TextCase> TextCases() {
+  const std::string sample = DocumentText(Sample());
+  return {
+      {"as_written", sample, false, true},
+      {"as_written_in_the_wrapper", "{\"obj\":" + sample + "}", true, true},
+      {"wrapper_with_other_members", R"({"before":[1,{"x":null}],"obj":{"version":3},"after":"x"})", true, true},
+      {"members_in_another_order_and_unknown_ones",
+       R"({"names":["b"],"unknown":{"deep":[[1.5e3,true,null,"\u00e9"]]},"version":9,"one":{"s":"x","a":-4}})", false,
+       true},
+      {"white_space_everywhere", " \t\r\n{ \"version\" : 2 , \"one\" :\n{ \"list\" : [ 1 , 2 ] } }\n ", false, true},
+      {"escapes_in_texts_and_names",
+       R"({"names":["a\"b\\c\/d\b\f\n\r\t","\u00e9\u4e2d\ud83d\ude00\u0000"],"on\u0065":{"s":"\u0041"}})", false, true},
+      {"null_members_keep_their_defaults", R"({"version":null,"one":{"a":null,"s":null},"names":null})", false, true},
+      {"booleans_as_numbers", R"({"version":true,"small":false,"one":{"d":true,"f":false}})", false, true},
+      {"integers_for_floats", R"({"one":{"d":-12,"f":16777217},"grid":[[1,-2,9007199254740993]]})", false, true},
+      {"extreme_integers", R"({"big":-9223372036854775808,"huge":18446744073709551615,"small":-32768})", false, true},
+      {"float_forms", R"({"one":{"d":1E+2,"f":-0.5e-3},"grid":[[0.1,5e-324,1.7976931348623157e308]]})", false, true},
+      {"empty_lists_and_objects", R"({"inners":[],"counts":{},"bits":[],"one":{}})", false, true},
+      {"array_with_extra_items", R"({"pair":[1,2,3,[4]]})", false, true},
+      {"enumerations", R"({"level":2,"named":"high"})", false, true},
+      {"member_types_with_their_own_reader", R"({"tint":[0.5,1],"position":[1,2,3]})", false, true},
+      // Texts the reader may leave to the document; whatever it reads must agree.
+      {"duplicate_member", R"({"version":2,"version":3})", false, false},
+      {"duplicate_wrapper", R"({"obj":{"version":2},"obj":{"version":3}})", true, false},
+      {"duplicate_map_key", R"({"counts":{"a":1,"a":2}})", false, false},
+      {"wrong_member_types", R"({"version":"2","one":{"a":[1]},"names":[1]})", false, false},
+      {"null_in_a_list", R"({"inners":[null],"names":["a",null]})", false, false},
+      {"fraction_for_an_integer", R"({"version":2.5,"small":1.0})", false, false},
+      {"integer_out_of_range", R"({"small":40000,"unsignedSmall":-1,"big":9223372036854775808})", false, false},
+      {"integer_past_64_bits", R"({"huge":18446744073709551616,"one":{"d":123456789012345678901234}})", false, false},
+      {"float_out_of_range", R"({"one":{"f":1e39},"grid":[[1]]})", false, false},
+      {"double_out_of_range", R"({"one":{"d":-1e400}})", false, false},
+      {"short_array", R"({"pair":[1]})", false, false},
+      {"bad_tint", R"({"tint":"red"})", false, false},
+      {"lone_surrogate", R"({"names":["\ud800"],"one":{"s":"\udc00x"}})", false, false},
+      {"byte_order_mark", "\xEF\xBB\xBF{\"version\":2}", false, false},
+      {"deeply_nested_unknown_member", R"({"x":)" + std::string(300, '[') + std::string(300, ']') + "}", false, false},
+      {"not_an_object", R"([{"version":2}])", false, false},
+      {"wrapper_missing", R"({"other":{"version":2}})", true, false},
+      {"trailing_text", R"({"version":2} x)", false, false},
+      {"trailing_comma", R"({"version":2,})", false, false},
+      {"leading_zero", R"({"version":02})", false, false},
+      {"bad_literal", R"({"one":{"b":tru}})", false, false},
+      {"control_character_in_text", "{\"names\":[\"a\tb\"]}", false, false},
+      {"broken_utf8_in_text", "{\"names\":[\"a\xff\"]}", false, false},
+      {"truncated", sample.substr(0, sample.size() / 2), false, false},
+      {"empty", "", false, false},
+  };
+}
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordTextReaderCase : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RecordTextReaderCase, ReadsWhatTheDocumentReads) {
+  const TextCase& c = GetParam();
+  bool taken = false;
+  EXPECT_TRUE(Agrees<Outer>(c.text, c.wrapped, &taken));
+  if (c.direct) {
+    EXPECT_TRUE(taken) << "the plain case goes without the document";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RecordTextReaderCase, ::testing::ValuesIn(TextCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordTextReader, AgreesWithTheDocumentOnDamagedTexts) {
+  // Single edits of a good text: most break it, some still parse with
+  // another meaning; whatever the reader takes, the document must read the same.
+  const std::string good = DocumentText(Sample());
+  const std::string alphabet = "{}[],:\"\\0123456789-+.eEtrufalsn u\x80\xff";
+  std::mt19937 rng(99);
+  int taken = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = good;
+    for (int edits = 1 + int(rng() % 2); edits > 0; --edits) {
+      const std::size_t at = rng() % text.size();
+      switch (rng() % 3) {
+        case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
+        case 1: text.erase(at, 1); break;
+        default: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+      }
+    }
+    bool read = false;
+    ASSERT_TRUE(Agrees<Outer>(text, false, &read)) << text;
+    taken += read;
+  }
+  EXPECT_GT(taken, 0) << "some damaged texts are still plain records";
+}
+
+TEST(RecordTextReader, AShadowedMemberIsLeftToTheDocument) {
+  bool taken = true;
+  EXPECT_TRUE(Agrees<Shadowing>(R"({"version":5,"other":6})", false, &taken));
+  EXPECT_FALSE(taken);
+}
+
+// --- through the store -----------------------------------------------------------
+
+class RecordTextStoreTest : public testing_support::EngineTest {};
+
+TEST_F(RecordTextStoreTest, ProblemsOfAStoredRecordStillReachTheCallersCollector) {
+  // A member of the wrong type: read the usual way, the record's reader reports it.
+  const std::string text = R"({"obj":{"version":"two","one":{"a":[1]},"tint":"red"}})";
+  std::vector<std::string> expected;
+  {
+    platform::RecordIssues issues;
+    DocumentRead<Outer>(text, true);
+    expected = issues.issues();
+  }
+  ASSERT_EQ(expected.size(), 3u);
+  std::ofstream(tessaro::PlayerPrefsEx::ObjectPath("Outer"), std::ios::binary) << storage_test::ShiftByKey(text, +1);
+  platform::RecordIssues issues;
+  Outer read = tessaro::PlayerPrefsEx::GetObject("Outer", Outer{});
+  EXPECT_EQ(issues.issues(), expected);
+  EXPECT_EQ(read.version, 1);
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(RecordTextStoreTest, EveryFormOfValueRoundTrips) {
+  ASSERT_TRUE(tessaro::PlayerPrefsEx::SetObject("Outer", Sample()));
+  EXPECT_EQ(DocumentText(tessaro::PlayerPrefsEx::GetObject("Outer", Outer{})), DocumentText(Sample()));
+  ASSERT_TRUE(tessaro::PlayerPrefsEx::SetObject("Outer", std::type_identity<Outer>{}, Sample()));
+  EXPECT_EQ(DocumentText(tessaro::PlayerPrefsEx::GetObject("Outer", std::type_identity<Outer>{}, Outer{})),
+            DocumentText(Sample()));
+  ASSERT_TRUE(tessaro::PlayerPrefsEx::SetObject("Shadowing", Shadowing{}));
+  EXPECT_EQ(tessaro::PlayerPrefsEx::GetObject("Shadowing", Shadowing{}).version, 2);
+  ASSERT_TRUE(tessaro::PlayerPrefsEx::SetObject("Levels", std::vector<Level>{Level::High, Level::Low}));
+  EXPECT_EQ(tessaro::PlayerPrefsEx::GetObject("Levels", std::vector<Level>{}), (std::vector<Level>{Level::High, Level::Low}));
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+}  // namespace
