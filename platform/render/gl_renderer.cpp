@@ -31,6 +31,7 @@ gl::Vertex FlatVertex(float x, float y, Vec2 uv, Color c) {
 
 struct GlRenderer::State {
   gl::Program program;
+  gl::SkyProgram sky;
   gl::MeshCache meshes;
   gl::TextureCache textures;
   gl::StreamBuffer stream;
@@ -50,7 +51,10 @@ struct GlRenderer::State {
 };
 
 GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
-GlRenderer::~GlRenderer() { s_->program.Destroy(); }
+GlRenderer::~GlRenderer() {
+  s_->program.Destroy();
+  s_->sky.Destroy();
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -60,7 +64,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
   }
   bool gles = std::strncmp(version, "OpenGL ES", 9) == 0;
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  if (!r->s_->program.Build(gles)) return nullptr;
+  if (!r->s_->program.Build(gles) || !r->s_->sky.Build(gles)) return nullptr;
   kLog.Info("drawing with {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), version);
   return r;
 }
@@ -94,17 +98,18 @@ void GlRenderer::State::ScreenSpace(int width, int height) {
 void GlRenderer::State::DrawSky(const Camera& camera) {
   const RenderSettings& rs = renderSettings();
   if (!rs.skyGradient) return;
-  float w = float(target.width()), h = float(target.height());
   Color top = camera.backgroundColor, bottom = rs.skyHorizonColor;
-  vertices = {FlatVertex(0, 0, {}, bottom), FlatVertex(w, 0, {}, bottom), FlatVertex(w, h, {}, top),
-              FlatVertex(0, h, {}, top)};
+  vertices = {FlatVertex(-1, -1, {}, bottom), FlatVertex(1, -1, {}, bottom), FlatVertex(1, 1, {}, top),
+              FlatVertex(-1, 1, {}, top)};
   indices = {0, 1, 2, 0, 2, 3};
-  ScreenSpace(target.width(), target.height());
-  glUniform1f(program.coverage, 0);
-  glBindTexture(GL_TEXTURE_2D, textures.Get(nullptr, frame));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind the opaque pass: only the pixels nothing covers are shaded.
+  glUseProgram(sky.id);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   stream.Draw(vertices, indices);
+  glUseProgram(program.id);
 }
 
 void GlRenderer::State::DrawCamera(Camera& camera) {
@@ -113,7 +118,6 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
     Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(camera);
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
@@ -139,6 +143,7 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
   }
+  if (camera.clearColor) DrawSky(camera);
   // See-through things test against the opaque depth but do not hide each other.
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);

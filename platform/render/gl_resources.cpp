@@ -71,6 +71,25 @@ void main() {
 }
 )";
 
+// The sky: a gradient over the whole frame at the far plane, drawn after the
+// opaque pass so the depth test drops every pixel something already covers.
+// Positions come in clip space; nothing is lit, textured or fogged.
+constexpr const char* kSkyVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aColor;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentBody = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 GLuint Compile(GLenum kind, const std::string& source) {
   GLuint s = glCreateShader(kind);
   const char* text = source.c_str();
@@ -115,6 +134,35 @@ void Fill(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>&
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), usage);
 }
 
+std::string Header(bool gles) { return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n"; }
+
+// A linked program from these bodies, or 0 (logged).
+GLuint Link(bool gles, const char* vertexBody, const char* fragmentBody) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles) + vertexBody);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(gles) + fragmentBody);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetProgramInfoLog(id, sizeof info, nullptr, info);
+    kLog.Error("shader program does not link: {}", info);
+    glDeleteProgram(id);
+    return 0;
+  }
+  return id;
+}
+
 }  // namespace
 
 void SetVertexLayout() {
@@ -130,29 +178,8 @@ void SetVertexLayout() {
 }
 
 bool Program::Build(bool gles) {
-  std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  id = glCreateProgram();
-  glAttachShader(id, vs);
-  glAttachShader(id, fs);
-  glLinkProgram(id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetProgramInfoLog(id, sizeof info, nullptr, info);
-    kLog.Error("shader program does not link: {}", info);
-    Destroy();
-    return false;
-  }
+  id = Link(gles, kVertexBody, kFragmentBody);
+  if (!id) return false;
   auto u = [this](const char* name) { return glGetUniformLocation(id, name); };
   mvp = u("uMvp");
   model = u("uModel");
@@ -172,6 +199,16 @@ bool Program::Build(bool gles) {
 }
 
 void Program::Destroy() {
+  if (id) glDeleteProgram(id);
+  id = 0;
+}
+
+bool SkyProgram::Build(bool gles) {
+  id = Link(gles, kSkyVertexBody, kSkyFragmentBody);
+  return id != 0;
+}
+
+void SkyProgram::Destroy() {
   if (id) glDeleteProgram(id);
   id = 0;
 }

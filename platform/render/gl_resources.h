@@ -31,6 +31,13 @@ struct Program {
   void Destroy();
 };
 
+// The sky's gradient: vertex colours only, at the far plane (positions in clip space).
+struct SkyProgram {
+  GLuint id = 0;
+  bool Build(bool gles);  // false (logged) when the driver rejects it
+  void Destroy();
+};
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
