@@ -30,7 +30,9 @@ gl::Vertex FlatVertex(float x, float y, Vec2 uv, Color c) {
 }  // namespace
 
 struct GlRenderer::State {
-  gl::Program program;
+  explicit State(bool gles) : programs(gles) {}
+
+  gl::ProgramSet programs;
   gl::SkyProgram sky;
   gl::MeshCache meshes;
   gl::TextureCache textures;
@@ -43,16 +45,26 @@ struct GlRenderer::State {
   std::function<void(unsigned, int, int)> present;
   int frame = 0;
 
-  void UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection);
+  // Uniforms shared by a pass's draws (a camera's light, eye and fog; the
+  // UI's screen projection) go to each variant when the pass first uses it.
+  int pass = 0;
+  std::function<void(const gl::Program&)> passUniforms;
+  int passOfVariant[gl::kShaderVariants] = {};
+  const gl::Program* current = nullptr;
+  bool fog = false;  // the camera pass fogs
+
+  void BeginPass(std::function<void(const gl::Program&)> uniforms);
+  const gl::Program* Use(unsigned features);
+  const gl::Program* UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection);
+  void DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection);
   void DrawCamera(Camera& camera);
   void DrawSky(const Camera& camera);
   void DrawUi();
-  void ScreenSpace(int width, int height);
 };
 
-GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
+GlRenderer::GlRenderer(bool gles) : s_(std::make_unique<State>(gles)) {}
 GlRenderer::~GlRenderer() {
-  s_->program.Destroy();
+  s_->programs.Destroy();
   s_->sky.Destroy();
 }
 
@@ -63,36 +75,61 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     return nullptr;
   }
   bool gles = std::strncmp(version, "OpenGL ES", 9) == 0;
-  std::unique_ptr<GlRenderer> r(new GlRenderer());
-  if (!r->s_->program.Build(gles) || !r->s_->sky.Build(gles)) return nullptr;
+  std::unique_ptr<GlRenderer> r(new GlRenderer(gles));
+  // The variant with every feature stands for all of them: the others are parts of it.
+  if (!r->s_->programs.Get(gl::kTextured | gl::kLit | gl::kFog) || !r->s_->sky.Build(gles)) return nullptr;
   kLog.Info("drawing with {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), version);
   return r;
 }
 
 void GlRenderer::SetPresent(std::function<void(unsigned, int, int)> present) { s_->present = std::move(present); }
 
-void GlRenderer::State::UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection) {
-  Mat4 mvp = viewProjection * toWorld;
-  float normal[9];
-  NormalMatrix(toWorld, normal);
-  glUniformMatrix4fv(program.mvp, 1, GL_FALSE, mvp.m);
-  glUniformMatrix4fv(program.model, 1, GL_FALSE, toWorld.m);
-  glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
-  glUniform4f(program.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1f(program.lit, m.lit ? 1.f : 0.f);
-  glUniform1f(program.twoSided, m.twoSided ? 1.f : 0.f);
-  glUniform1f(program.coverage, m.coverageInRed ? 1.f : 0.f);
-  glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture, frame));
+void GlRenderer::State::BeginPass(std::function<void(const gl::Program&)> uniforms) {
+  ++pass;
+  passUniforms = std::move(uniforms);
 }
 
-void GlRenderer::State::ScreenSpace(int width, int height) {
-  Mat4 ortho = Mat4::Orthographic(0, float(width), 0, float(height), -1, 1);
-  glUniformMatrix4fv(program.mvp, 1, GL_FALSE, ortho.m);
-  glUniformMatrix4fv(program.model, 1, GL_FALSE, Mat4::Identity().m);
-  glUniform1f(program.lit, 0);
-  glUniform1f(program.twoSided, 0);
-  glUniform4f(program.color, 1, 1, 1, 1);
-  glUniform2f(program.fog, 0, 0);
+const gl::Program* GlRenderer::State::Use(unsigned features) {
+  const gl::Program* p = programs.Get(features);
+  if (!p) return nullptr;
+  if (p != current) glUseProgram(p->id);
+  current = p;
+  if (passOfVariant[features] != pass) {
+    passOfVariant[features] = pass;
+    if (passUniforms) passUniforms(*p);
+  }
+  return p;
+}
+
+const gl::Program* GlRenderer::State::UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection) {
+  bool textured = !gl::TextureCache::White(m.texture);
+  unsigned features = (textured ? gl::kTextured : 0u) | (m.lit ? gl::kLit : 0u) | (fog ? gl::kFog : 0u);
+  const gl::Program* p = Use(features);
+  if (!p) return nullptr;
+  Mat4 mvp = viewProjection * toWorld;
+  glUniformMatrix4fv(p->mvp, 1, GL_FALSE, mvp.m);
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, toWorld.m);
+  if (m.lit) {
+    float normal[9];
+    NormalMatrix(toWorld, normal);
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, normal);
+  }
+  glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1f(p->twoSided, m.twoSided ? 1.f : 0.f);
+  if (textured) {
+    glUniform1f(p->coverage, m.coverageInRed ? 1.f : 0.f);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture, frame));
+  }
+  return p;
+}
+
+void GlRenderer::State::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection) {
+  for (const DrawItem& item : items) {
+    if (!UseMaterial(item.material, item.toWorld, viewProjection)) continue;
+    const gl::GpuMesh& g = meshes.Get(*item.mesh, frame);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
 }
 
 void GlRenderer::State::DrawSky(const Camera& camera) {
@@ -109,7 +146,7 @@ void GlRenderer::State::DrawSky(const Camera& camera) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   stream.Draw(vertices, indices);
-  glUseProgram(program.id);
+  current = nullptr;
 }
 
 void GlRenderer::State::DrawCamera(Camera& camera) {
@@ -122,14 +159,16 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   const RenderSettings& rs = renderSettings();
-  Vec3 eye = camera.transform().position();
-  Vec3 light = rs.lightDirection.Normalized();
-  glUniform3f(program.lightDir, light.x, light.y, light.z);
-  glUniform3f(program.lightColor, rs.lightColor.r, rs.lightColor.g, rs.lightColor.b);
-  glUniform3f(program.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-  glUniform3f(program.eye, eye.x, eye.y, eye.z);
-  glUniform3f(program.fogColor, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
-  glUniform2f(program.fog, rs.fogStart, rs.fogEnd);
+  fog = rs.fogEnd > rs.fogStart;
+  BeginPass([&rs, eye = camera.transform().position()](const gl::Program& p) {
+    Vec3 light = rs.lightDirection.Normalized();
+    glUniform3f(p.lightDir, light.x, light.y, light.z);
+    glUniform3f(p.lightColor, rs.lightColor.r, rs.lightColor.g, rs.lightColor.b);
+    glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    glUniform3f(p.fogColor, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
+    glUniform2f(p.fog, rs.fogStart, rs.fogEnd);
+  });
 
   scene.Collect(camera);
   Mat4 viewProjection = camera.viewProjection();
@@ -137,22 +176,12 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const DrawItem& item : scene.opaque()) {
-    UseMaterial(item.material, item.toWorld, viewProjection);
-    const gl::GpuMesh& g = meshes.Get(*item.mesh, frame);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-  }
+  DrawItems(scene.opaque(), viewProjection);
   if (camera.clearColor) DrawSky(camera);
   // See-through things test against the opaque depth but do not hide each other.
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  for (const DrawItem& item : scene.blended()) {
-    UseMaterial(item.material, item.toWorld, viewProjection);
-    const gl::GpuMesh& g = meshes.Get(*item.mesh, frame);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-  }
+  DrawItems(scene.blended(), viewProjection);
   glDepthMask(GL_TRUE);
 }
 
@@ -163,30 +192,41 @@ void GlRenderer::State::DrawUi() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  ScreenSpace(target.width(), target.height());
+  BeginPass([w = target.width(), h = target.height()](const gl::Program& p) {
+    Mat4 ortho = Mat4::Orthographic(0, float(w), 0, float(h), -1, 1);
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, ortho.m);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, Mat4::Identity().m);
+    glUniform1f(p.twoSided, 0);
+    glUniform4f(p.color, 1, 1, 1, 1);
+  });
   for (const UiDrawCommand& cmd : uiList.commands) {
-    vertices.clear();
-    for (const UiVertex& v : cmd.vertices) vertices.push_back(FlatVertex(v.position.x, v.position.y, v.uv, v.color));
-    glUniform1f(program.coverage, cmd.isText ? 1.f : 0.f);
-    glBindTexture(GL_TEXTURE_2D, textures.Get(cmd.texture, frame));
     // Indices outside the vertices would read past the buffer on the GPU.
     bool valid = std::all_of(cmd.indices.begin(), cmd.indices.end(),
                              [&](std::uint32_t i) { return i < cmd.vertices.size(); });
-    if (valid) stream.Draw(vertices, cmd.indices);
+    if (!valid) continue;
+    bool textured = !gl::TextureCache::White(cmd.texture);
+    const gl::Program* p = Use(textured ? gl::kTextured : 0u);
+    if (!p) continue;
+    if (textured) {
+      glUniform1f(p->coverage, cmd.isText ? 1.f : 0.f);
+      glBindTexture(GL_TEXTURE_2D, textures.Get(cmd.texture, frame));
+    }
+    vertices.clear();
+    for (const UiVertex& v : cmd.vertices) vertices.push_back(FlatVertex(v.position.x, v.position.y, v.uv, v.color));
+    stream.Draw(vertices, cmd.indices);
   }
 }
 
 bool GlRenderer::Draw(const std::vector<Camera*>& cameras) {
   State& s = *s_;
-  if (!s.program.id) return false;
+  if (!s.sky.id) return false;
   ++s.frame;
   Vec2 size = CurrentEngine().input().screenSize();
   if (!s.target.Ensure(int(size.x), int(size.y))) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, s.target.framebuffer());
   glViewport(0, 0, s.target.width(), s.target.height());
-  glUseProgram(s.program.id);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(s.program.texture, 0);
+  s.current = nullptr;
   glDisable(GL_CULL_FACE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
