@@ -23,6 +23,19 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     for (int c = 0; c < 3; ++c) out[c * 3 + r] = inv.at(c, r);
 }
 
+// Its sign tells whether the matrix keeps the handedness of what it maps (the
+// perspective divide never changes it).
+double Determinant(const Mat4& a) {
+  auto m = [&a](int r, int c) { return double(a.at(r, c)); };
+  double s0 = m(0, 0) * m(1, 1) - m(1, 0) * m(0, 1), s1 = m(0, 0) * m(1, 2) - m(1, 0) * m(0, 2);
+  double s2 = m(0, 0) * m(1, 3) - m(1, 0) * m(0, 3), s3 = m(0, 1) * m(1, 2) - m(1, 1) * m(0, 2);
+  double s4 = m(0, 1) * m(1, 3) - m(1, 1) * m(0, 3), s5 = m(0, 2) * m(1, 3) - m(1, 2) * m(0, 3);
+  double c5 = m(2, 2) * m(3, 3) - m(3, 2) * m(2, 3), c4 = m(2, 1) * m(3, 3) - m(3, 1) * m(2, 3);
+  double c3 = m(2, 1) * m(3, 2) - m(3, 1) * m(2, 2), c2 = m(2, 0) * m(3, 3) - m(3, 0) * m(2, 3);
+  double c1 = m(2, 0) * m(3, 2) - m(3, 0) * m(2, 2), c0 = m(2, 0) * m(3, 1) - m(3, 0) * m(2, 1);
+  return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+}
+
 gl::Vertex FlatVertex(float x, float y, Vec2 uv, Color c) {
   return gl::Vertex{{x, y, 0}, {0, 0, 0}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
 }
@@ -52,11 +65,13 @@ struct GlRenderer::State {
   int passOfVariant[gl::kShaderVariants] = {};
   const gl::Program* current = nullptr;
   bool fog = false;  // the camera pass fogs
+  int culling = 0;   // 0: none; 1 or -1: the faces turned away, for the winding of that sign
 
   void BeginPass(std::function<void(const gl::Program&)> uniforms);
   const gl::Program* Use(unsigned features);
   const gl::Program* UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection);
-  void DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection);
+  void DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection, bool cullClosed);
+  void SetCulling(int mode);
   void DrawCamera(Camera& camera);
   void DrawSky(const Camera& camera);
   void DrawUi();
@@ -123,9 +138,29 @@ const gl::Program* GlRenderer::State::UseMaterial(const Material& m, const Mat4&
   return p;
 }
 
-void GlRenderer::State::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection) {
+void GlRenderer::State::SetCulling(int mode) {
+  if (mode == culling) return;
+  if (mode == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (culling == 0) glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // A map that keeps handedness turns a closed mesh's outer side clockwise on screen.
+    glFrontFace(mode > 0 ? GL_CW : GL_CCW);
+  }
+  culling = mode;
+}
+
+void GlRenderer::State::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection, bool cullClosed) {
   for (const DrawItem& item : items) {
     if (!UseMaterial(item.material, item.toWorld, viewProjection)) continue;
+    // Behind an opaque closed mesh's front faces, its back faces would only be shaded to be overdrawn.
+    int mode = 0;
+    if (cullClosed && item.mesh->closed) {
+      double det = Determinant(viewProjection * item.toWorld);
+      mode = det > 0 ? 1 : det < 0 ? -1 : 0;
+    }
+    SetCulling(mode);
     const gl::GpuMesh& g = meshes.Get(*item.mesh, frame);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -176,12 +211,13 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  DrawItems(scene.opaque(), viewProjection);
+  DrawItems(scene.opaque(), viewProjection, true);
+  SetCulling(0);
   if (camera.clearColor) DrawSky(camera);
   // See-through things test against the opaque depth but do not hide each other.
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  DrawItems(scene.blended(), viewProjection);
+  DrawItems(scene.blended(), viewProjection, false);
   glDepthMask(GL_TRUE);
 }
 
@@ -228,6 +264,7 @@ bool GlRenderer::Draw(const std::vector<Camera*>& cameras) {
   glActiveTexture(GL_TEXTURE0);
   s.current = nullptr;
   glDisable(GL_CULL_FACE);
+  s.culling = 0;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   if (cameras.empty()) {
