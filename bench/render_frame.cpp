@@ -1,12 +1,13 @@
 // Frames per second of the GL renderer offscreen at 360x640 (Mesa's software
 // rasteriser here): a shipped level in play, and a scene of 200 lit meshes
-// under a UI canvas, beside a frame that only clears the screen, in the same run. Each frame waits for
-// the GL to finish, so the time is the drawing's and not just its queuing.
-// The drawn cases report "ratio": their frame time over the clear-only one's
-// (the median of its repetitions), which holds up better on a busy machine
-// than fps alone.
+// under a UI canvas, beside a frame that only clears the screen, in the same
+// run. Each frame waits for the GL to finish, so the time is the drawing's and
+// not just its queuing. The drawn cases report "ratio", their frame time over
+// the clear-only one's (the median of its repetitions): a busy machine slows
+// both, so compare ratios between runs rather than fps.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,11 +69,23 @@ struct Rig {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Runs the frames under measurement; returns nanoseconds per frame.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs the frames under measurement; returns nanoseconds per frame. The
+// counter "cpu_ms" is the CPU time of every thread per frame, the driver's
+// rasteriser threads included: on a busy machine it moves less than the
+// wall time does.
 double Frames(benchmark::State& state, Rig& rig) {
   auto start = std::chrono::steady_clock::now();
+  double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) rig.Frame();
-  return Seconds(std::chrono::steady_clock::now() - start) * 1e9 / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1e3 / frames;
+  return Seconds(std::chrono::steady_clock::now() - start) * 1e9 / frames;
 }
 
 double ClearOnlyMedianNs() {
