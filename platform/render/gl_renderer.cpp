@@ -23,6 +23,19 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     for (int c = 0; c < 3; ++c) out[c * 3 + r] = inv.at(c, r);
 }
 
+// Its sign tells whether the matrix keeps the handedness of what it maps (the
+// perspective divide never changes it).
+double Determinant(const Mat4& a) {
+  auto m = [&a](int r, int c) { return double(a.at(r, c)); };
+  double s0 = m(0, 0) * m(1, 1) - m(1, 0) * m(0, 1), s1 = m(0, 0) * m(1, 2) - m(1, 0) * m(0, 2);
+  double s2 = m(0, 0) * m(1, 3) - m(1, 0) * m(0, 3), s3 = m(0, 1) * m(1, 2) - m(1, 1) * m(0, 2);
+  double s4 = m(0, 1) * m(1, 3) - m(1, 1) * m(0, 3), s5 = m(0, 2) * m(1, 3) - m(1, 2) * m(0, 3);
+  double c5 = m(2, 2) * m(3, 3) - m(3, 2) * m(2, 3), c4 = m(2, 1) * m(3, 3) - m(3, 1) * m(2, 3);
+  double c3 = m(2, 1) * m(3, 2) - m(3, 1) * m(2, 2), c2 = m(2, 0) * m(3, 3) - m(3, 0) * m(2, 3);
+  double c1 = m(2, 0) * m(3, 2) - m(3, 0) * m(2, 2), c0 = m(2, 0) * m(3, 1) - m(3, 0) * m(2, 1);
+  return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+}
+
 gl::Vertex FlatVertex(float x, float y, Vec2 uv, Color c) {
   return gl::Vertex{{x, y, 0}, {0, 0, 0}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
 }
@@ -30,7 +43,10 @@ gl::Vertex FlatVertex(float x, float y, Vec2 uv, Color c) {
 }  // namespace
 
 struct GlRenderer::State {
-  gl::Program program;
+  explicit State(bool gles) : programs(gles) {}
+
+  gl::ProgramSet programs;
+  gl::SkyProgram sky;
   gl::MeshCache meshes;
   gl::TextureCache textures;
   gl::StreamBuffer stream;
@@ -42,15 +58,30 @@ struct GlRenderer::State {
   std::function<void(unsigned, int, int)> present;
   int frame = 0;
 
-  void UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection);
+  // Uniforms shared by a pass's draws (a camera's light, eye and fog; the
+  // UI's screen projection) go to each variant when the pass first uses it.
+  int pass = 0;
+  std::function<void(const gl::Program&)> passUniforms;
+  int passOfVariant[gl::kShaderVariants] = {};
+  const gl::Program* current = nullptr;
+  bool fog = false;  // the camera pass fogs
+  int culling = 0;   // 0: none; 1 or -1: the faces turned away, for the winding of that sign
+
+  void BeginPass(std::function<void(const gl::Program&)> uniforms);
+  const gl::Program* Use(unsigned features);
+  const gl::Program* UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection);
+  void DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection, bool cullClosed);
+  void SetCulling(int mode);
   void DrawCamera(Camera& camera);
   void DrawSky(const Camera& camera);
   void DrawUi();
-  void ScreenSpace(int width, int height);
 };
 
-GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
-GlRenderer::~GlRenderer() { s_->program.Destroy(); }
+GlRenderer::GlRenderer(bool gles) : s_(std::make_unique<State>(gles)) {}
+GlRenderer::~GlRenderer() {
+  s_->programs.Destroy();
+  s_->sky.Destroy();
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -59,52 +90,98 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     return nullptr;
   }
   bool gles = std::strncmp(version, "OpenGL ES", 9) == 0;
-  std::unique_ptr<GlRenderer> r(new GlRenderer());
-  if (!r->s_->program.Build(gles)) return nullptr;
+  std::unique_ptr<GlRenderer> r(new GlRenderer(gles));
+  // The variant with every feature stands for all of them: the others are parts of it.
+  if (!r->s_->programs.Get(gl::kTextured | gl::kLit | gl::kFog) || !r->s_->sky.Build(gles)) return nullptr;
   kLog.Info("drawing with {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), version);
   return r;
 }
 
 void GlRenderer::SetPresent(std::function<void(unsigned, int, int)> present) { s_->present = std::move(present); }
 
-void GlRenderer::State::UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection) {
-  Mat4 mvp = viewProjection * toWorld;
-  float normal[9];
-  NormalMatrix(toWorld, normal);
-  glUniformMatrix4fv(program.mvp, 1, GL_FALSE, mvp.m);
-  glUniformMatrix4fv(program.model, 1, GL_FALSE, toWorld.m);
-  glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
-  glUniform4f(program.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1f(program.lit, m.lit ? 1.f : 0.f);
-  glUniform1f(program.twoSided, m.twoSided ? 1.f : 0.f);
-  glUniform1f(program.coverage, m.coverageInRed ? 1.f : 0.f);
-  glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture, frame));
+void GlRenderer::State::BeginPass(std::function<void(const gl::Program&)> uniforms) {
+  ++pass;
+  passUniforms = std::move(uniforms);
 }
 
-void GlRenderer::State::ScreenSpace(int width, int height) {
-  Mat4 ortho = Mat4::Orthographic(0, float(width), 0, float(height), -1, 1);
-  glUniformMatrix4fv(program.mvp, 1, GL_FALSE, ortho.m);
-  glUniformMatrix4fv(program.model, 1, GL_FALSE, Mat4::Identity().m);
-  glUniform1f(program.lit, 0);
-  glUniform1f(program.twoSided, 0);
-  glUniform4f(program.color, 1, 1, 1, 1);
-  glUniform2f(program.fog, 0, 0);
+const gl::Program* GlRenderer::State::Use(unsigned features) {
+  const gl::Program* p = programs.Get(features);
+  if (!p) return nullptr;
+  if (p != current) glUseProgram(p->id);
+  current = p;
+  if (passOfVariant[features] != pass) {
+    passOfVariant[features] = pass;
+    if (passUniforms) passUniforms(*p);
+  }
+  return p;
+}
+
+const gl::Program* GlRenderer::State::UseMaterial(const Material& m, const Mat4& toWorld, const Mat4& viewProjection) {
+  bool textured = !gl::TextureCache::White(m.texture);
+  unsigned features = (textured ? gl::kTextured : 0u) | (m.lit ? gl::kLit : 0u) | (fog ? gl::kFog : 0u);
+  const gl::Program* p = Use(features);
+  if (!p) return nullptr;
+  Mat4 mvp = viewProjection * toWorld;
+  glUniformMatrix4fv(p->mvp, 1, GL_FALSE, mvp.m);
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, toWorld.m);
+  if (m.lit) {
+    float normal[9];
+    NormalMatrix(toWorld, normal);
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, normal);
+  }
+  glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1f(p->twoSided, m.twoSided ? 1.f : 0.f);
+  if (textured) {
+    glUniform1f(p->coverage, m.coverageInRed ? 1.f : 0.f);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture, frame));
+  }
+  return p;
+}
+
+void GlRenderer::State::SetCulling(int mode) {
+  if (mode == culling) return;
+  if (mode == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (culling == 0) glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // A map that keeps handedness turns a closed mesh's outer side clockwise on screen.
+    glFrontFace(mode > 0 ? GL_CW : GL_CCW);
+  }
+  culling = mode;
+}
+
+void GlRenderer::State::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection, bool cullClosed) {
+  for (const DrawItem& item : items) {
+    if (!UseMaterial(item.material, item.toWorld, viewProjection)) continue;
+    // Behind an opaque closed mesh's front faces, its back faces would only be shaded to be overdrawn.
+    int mode = 0;
+    if (cullClosed && item.mesh->closed) {
+      double det = Determinant(viewProjection * item.toWorld);
+      mode = det > 0 ? 1 : det < 0 ? -1 : 0;
+    }
+    SetCulling(mode);
+    const gl::GpuMesh& g = meshes.Get(*item.mesh, frame);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
 }
 
 void GlRenderer::State::DrawSky(const Camera& camera) {
   const RenderSettings& rs = renderSettings();
   if (!rs.skyGradient) return;
-  float w = float(target.width()), h = float(target.height());
   Color top = camera.backgroundColor, bottom = rs.skyHorizonColor;
-  vertices = {FlatVertex(0, 0, {}, bottom), FlatVertex(w, 0, {}, bottom), FlatVertex(w, h, {}, top),
-              FlatVertex(0, h, {}, top)};
+  vertices = {FlatVertex(-1, -1, {}, bottom), FlatVertex(1, -1, {}, bottom), FlatVertex(1, 1, {}, top),
+              FlatVertex(-1, 1, {}, top)};
   indices = {0, 1, 2, 0, 2, 3};
-  ScreenSpace(target.width(), target.height());
-  glUniform1f(program.coverage, 0);
-  glBindTexture(GL_TEXTURE_2D, textures.Get(nullptr, frame));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind the opaque pass: only the pixels nothing covers are shaded.
+  glUseProgram(sky.id);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   stream.Draw(vertices, indices);
+  current = nullptr;
 }
 
 void GlRenderer::State::DrawCamera(Camera& camera) {
@@ -113,19 +190,20 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
     Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(camera);
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   const RenderSettings& rs = renderSettings();
-  Vec3 eye = camera.transform().position();
-  Vec3 light = rs.lightDirection.Normalized();
-  glUniform3f(program.lightDir, light.x, light.y, light.z);
-  glUniform3f(program.lightColor, rs.lightColor.r, rs.lightColor.g, rs.lightColor.b);
-  glUniform3f(program.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-  glUniform3f(program.eye, eye.x, eye.y, eye.z);
-  glUniform3f(program.fogColor, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
-  glUniform2f(program.fog, rs.fogStart, rs.fogEnd);
+  fog = rs.fogEnd > rs.fogStart;
+  BeginPass([&rs, eye = camera.transform().position()](const gl::Program& p) {
+    Vec3 light = rs.lightDirection.Normalized();
+    glUniform3f(p.lightDir, light.x, light.y, light.z);
+    glUniform3f(p.lightColor, rs.lightColor.r, rs.lightColor.g, rs.lightColor.b);
+    glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    glUniform3f(p.fogColor, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
+    glUniform2f(p.fog, rs.fogStart, rs.fogEnd);
+  });
 
   scene.Collect(camera);
   Mat4 viewProjection = camera.viewProjection();
@@ -133,21 +211,13 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const DrawItem& item : scene.opaque()) {
-    UseMaterial(item.material, item.toWorld, viewProjection);
-    const gl::GpuMesh& g = meshes.Get(*item.mesh, frame);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-  }
+  DrawItems(scene.opaque(), viewProjection, true);
+  SetCulling(0);
+  if (camera.clearColor) DrawSky(camera);
   // See-through things test against the opaque depth but do not hide each other.
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  for (const DrawItem& item : scene.blended()) {
-    UseMaterial(item.material, item.toWorld, viewProjection);
-    const gl::GpuMesh& g = meshes.Get(*item.mesh, frame);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-  }
+  DrawItems(scene.blended(), viewProjection, false);
   glDepthMask(GL_TRUE);
 }
 
@@ -158,31 +228,43 @@ void GlRenderer::State::DrawUi() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  ScreenSpace(target.width(), target.height());
+  BeginPass([w = target.width(), h = target.height()](const gl::Program& p) {
+    Mat4 ortho = Mat4::Orthographic(0, float(w), 0, float(h), -1, 1);
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, ortho.m);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, Mat4::Identity().m);
+    glUniform1f(p.twoSided, 0);
+    glUniform4f(p.color, 1, 1, 1, 1);
+  });
   for (const UiDrawCommand& cmd : uiList.commands) {
-    vertices.clear();
-    for (const UiVertex& v : cmd.vertices) vertices.push_back(FlatVertex(v.position.x, v.position.y, v.uv, v.color));
-    glUniform1f(program.coverage, cmd.isText ? 1.f : 0.f);
-    glBindTexture(GL_TEXTURE_2D, textures.Get(cmd.texture, frame));
     // Indices outside the vertices would read past the buffer on the GPU.
     bool valid = std::all_of(cmd.indices.begin(), cmd.indices.end(),
                              [&](std::uint32_t i) { return i < cmd.vertices.size(); });
-    if (valid) stream.Draw(vertices, cmd.indices);
+    if (!valid) continue;
+    bool textured = !gl::TextureCache::White(cmd.texture);
+    const gl::Program* p = Use(textured ? gl::kTextured : 0u);
+    if (!p) continue;
+    if (textured) {
+      glUniform1f(p->coverage, cmd.isText ? 1.f : 0.f);
+      glBindTexture(GL_TEXTURE_2D, textures.Get(cmd.texture, frame));
+    }
+    vertices.clear();
+    for (const UiVertex& v : cmd.vertices) vertices.push_back(FlatVertex(v.position.x, v.position.y, v.uv, v.color));
+    stream.Draw(vertices, cmd.indices);
   }
 }
 
 bool GlRenderer::Draw(const std::vector<Camera*>& cameras) {
   State& s = *s_;
-  if (!s.program.id) return false;
+  if (!s.sky.id) return false;
   ++s.frame;
   Vec2 size = CurrentEngine().input().screenSize();
   if (!s.target.Ensure(int(size.x), int(size.y))) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, s.target.framebuffer());
   glViewport(0, 0, s.target.width(), s.target.height());
-  glUseProgram(s.program.id);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(s.program.texture, 0);
+  s.current = nullptr;
   glDisable(GL_CULL_FACE);
+  s.culling = 0;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   if (cameras.empty()) {

@@ -27,7 +27,7 @@ class GlRenderer : public Renderer {
   bool Draw(const std::vector<Camera*>& cameras) override;
 
  private:
-  GlRenderer();
+  explicit GlRenderer(bool gles);
   struct State;
   std::unique_ptr<State> s_;
 };

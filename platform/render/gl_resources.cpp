@@ -31,6 +31,9 @@ void main() {
 }
 )";
 
+// One body for every variant: the features a program was built with (see
+// ShaderFeature) are #defines, so a fragment runs only the parts its draw uses
+// (a software rasteriser runs both sides of a branch on a uniform).
 constexpr const char* kFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -38,7 +41,6 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform float uLit;
 uniform float uTwoSided;
 uniform float uCoverage;
 uniform vec3 uLightDir;
@@ -49,26 +51,49 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 t = texture(uTexture, vUv);
   if (uCoverage > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
   vec4 c = t * vColor * uColor;
-  if (uLit > 0.5) {
-    float len = length(vNormal);
-    vec3 n = len > 1e-4 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-    vec3 toEye = normalize(uEye - vWorld);
-    if (uTwoSided > 0.5 && dot(n, toEye) < 0.0) n = -n;
-    float d = max(dot(n, -uLightDir), 0.0);
-    // A soft highlight keeps rounded shapes from reading as flat discs.
-    float s = pow(max(dot(n, normalize(toEye - uLightDir)), 0.0), 24.0) * 0.25;
-    c.rgb = c.rgb * (uAmbient + uLightColor * d) + uLightColor * s;
-  }
-  if (uFog.y > uFog.x) {
-    float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    c.rgb = mix(c.rgb, uFogColor, f);
-  }
+#else
+  vec4 c = vColor * uColor;
+#endif
+#ifdef LIT
+  float len = length(vNormal);
+  vec3 n = len > 1e-4 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  vec3 toEye = normalize(uEye - vWorld);
+  if (uTwoSided > 0.5 && dot(n, toEye) < 0.0) n = -n;
+  float d = max(dot(n, -uLightDir), 0.0);
+  // A soft highlight keeps rounded shapes from reading as flat discs.
+  float s = pow(max(dot(n, normalize(toEye - uLightDir)), 0.0), 24.0) * 0.25;
+  c.rgb = c.rgb * (uAmbient + uLightColor * d) + uLightColor * s;
+#endif
+#ifdef FOG
+  float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  c.rgb = mix(c.rgb, uFogColor, f);
+#endif
   if (c.a < 0.004) discard;
   fragColor = c;
 }
+)";
+
+// The sky: a gradient over the whole frame at the far plane, drawn after the
+// opaque pass so the depth test drops every pixel something already covers.
+// Positions come in clip space; nothing is lit, textured or fogged.
+constexpr const char* kSkyVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aColor;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentBody = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 GLuint Compile(GLenum kind, const std::string& source) {
@@ -115,6 +140,35 @@ void Fill(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>&
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), usage);
 }
 
+std::string Header(bool gles) { return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n"; }
+
+// A linked program from these bodies, or 0 (logged); `defines` go before both.
+GLuint Link(bool gles, const char* vertexBody, const char* fragmentBody, const std::string& defines = {}) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles) + defines + vertexBody);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(gles) + defines + fragmentBody);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetProgramInfoLog(id, sizeof info, nullptr, info);
+    kLog.Error("shader program does not link: {}", info);
+    glDeleteProgram(id);
+    return 0;
+  }
+  return id;
+}
+
 }  // namespace
 
 void SetVertexLayout() {
@@ -129,37 +183,19 @@ void SetVertexLayout() {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, color)));
 }
 
-bool Program::Build(bool gles) {
-  std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  id = glCreateProgram();
-  glAttachShader(id, vs);
-  glAttachShader(id, fs);
-  glLinkProgram(id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetProgramInfoLog(id, sizeof info, nullptr, info);
-    kLog.Error("shader program does not link: {}", info);
-    Destroy();
-    return false;
-  }
+bool Program::Build(bool gles, unsigned features) {
+  std::string defines;
+  if (features & kTextured) defines += "#define TEXTURED\n";
+  if (features & kLit) defines += "#define LIT\n";
+  if (features & kFog) defines += "#define FOG\n";
+  id = Link(gles, kVertexBody, kFragmentBody, defines);
+  if (!id) return false;
   auto u = [this](const char* name) { return glGetUniformLocation(id, name); };
   mvp = u("uMvp");
   model = u("uModel");
   normalMatrix = u("uNormalMatrix");
   color = u("uColor");
   texture = u("uTexture");
-  lit = u("uLit");
   twoSided = u("uTwoSided");
   coverage = u("uCoverage");
   lightDir = u("uLightDir");
@@ -168,10 +204,35 @@ bool Program::Build(bool gles) {
   eye = u("uEye");
   fogColor = u("uFogColor");
   fog = u("uFog");
+  glUseProgram(id);
+  glUniform1i(texture, 0);
   return true;
 }
 
 void Program::Destroy() {
+  if (id) glDeleteProgram(id);
+  id = 0;
+}
+
+ProgramSet::~ProgramSet() { Destroy(); }
+
+Program* ProgramSet::Get(unsigned features) {
+  features &= kShaderVariants - 1;
+  Program& p = programs_[features];
+  if (!p.id && !failed_[features] && !p.Build(gles_, features)) failed_[features] = true;
+  return p.id ? &p : nullptr;
+}
+
+void ProgramSet::Destroy() {
+  for (Program& p : programs_) p.Destroy();
+}
+
+bool SkyProgram::Build(bool gles) {
+  id = Link(gles, kSkyVertexBody, kSkyFragmentBody);
+  return id != 0;
+}
+
+void SkyProgram::Destroy() {
   if (id) glDeleteProgram(id);
   id = 0;
 }
@@ -229,11 +290,16 @@ GLuint TextureCache::Upload(const Texture& t, GLuint id) {
   return id;
 }
 
+namespace {
+bool Usable(const TexturePtr& t) {
+  return t && t->width > 0 && t->height > 0 && t->rgba.size() == std::size_t(t->width) * t->height * 4;
+}
+}  // namespace
+
+bool TextureCache::White(const TexturePtr& texture) { return !Usable(texture) || texture == WhiteTexture(); }
+
 GLuint TextureCache::Get(const TexturePtr& texture, int frame) {
-  const TexturePtr& t = texture && texture->width > 0 && texture->height > 0 &&
-                                texture->rgba.size() == std::size_t(texture->width) * texture->height * 4
-                            ? texture
-                            : WhiteTexture();
+  const TexturePtr& t = Usable(texture) ? texture : WhiteTexture();
   Entry& e = textures_[t.get()];
   e.lastUsed = frame;
   // An address can be reused by a new texture; the weak link tells them apart.

@@ -22,11 +22,46 @@ struct Vertex {
   float color[4];
 };
 
-// The one program every draw uses: lit or flat, textured, with fog.
+// What a draw's shading needs; each mix is its own program (see ProgramSet).
+enum ShaderFeature : unsigned {
+  kTextured = 1,  // samples the bound texture (else the texture counts as white)
+  kLit = 2,       // the scene's light; else the colour as it is
+  kFog = 4,       // distance fog towards the fog colour
+};
+constexpr unsigned kShaderVariants = 8;
+
+// A program every draw uses, in one of its variants: lit or flat, textured or
+// not, with fog or without.
 struct Program {
   GLuint id = 0;
-  GLint mvp = -1, model = -1, normalMatrix = -1, color = -1, texture = -1, lit = -1, twoSided = -1, coverage = -1;
+  GLint mvp = -1, model = -1, normalMatrix = -1, color = -1, texture = -1, twoSided = -1, coverage = -1;
   GLint lightDir = -1, lightColor = -1, ambient = -1, eye = -1, fogColor = -1, fog = -1;
+  // False (logged) when the driver rejects it; leaves it the current program.
+  bool Build(bool gles, unsigned features);
+  void Destroy();
+};
+
+// The variants, each built on first use (a variant the driver rejects is
+// logged once and stays unavailable).
+class ProgramSet {
+ public:
+  explicit ProgramSet(bool gles) : gles_(gles) {}
+  ~ProgramSet();
+  ProgramSet(const ProgramSet&) = delete;
+  ProgramSet& operator=(const ProgramSet&) = delete;
+  // None when this variant cannot be built; may change the current program.
+  Program* Get(unsigned features);
+  void Destroy();
+
+ private:
+  bool gles_;
+  Program programs_[kShaderVariants];
+  bool failed_[kShaderVariants] = {};
+};
+
+// The sky's gradient: vertex colours only, at the far plane (positions in clip space).
+struct SkyProgram {
+  GLuint id = 0;
   bool Build(bool gles);  // false (logged) when the driver rejects it
   void Destroy();
 };
@@ -58,6 +93,9 @@ class TextureCache {
   // none or an empty texture binds white.
   GLuint Get(const TexturePtr& texture, int frame);
   void Sweep(int frame);
+  // Whether this texture draws as plain white (none, empty or the white one):
+  // such draws need not sample at all.
+  static bool White(const TexturePtr& texture);
 
  private:
   struct Entry {

@@ -53,6 +53,7 @@ MeshPtr MakeBox() {
       AddVertex(*m, n * 0.5f + u * (c[0] * 0.5f) + v * (c[1] * 0.5f), n, {c[0] * 0.5f + 0.5f, 0.5f - c[1] * 0.5f});
     m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
+  m->closed = true;
   return m;
 }
 
@@ -63,6 +64,7 @@ MeshPtr MakeSphere() {
     float r = std::cos(phi), y = std::sin(phi);
     return std::tuple{0.5f * r, 0.5f * y, y, r};
   });
+  m->closed = true;
   return m;
 }
 
@@ -115,6 +117,7 @@ MeshPtr MakeCapsule(float diameter, float height) {
     float s = (t - capRings) / (1 - 2 * capRings);
     return std::tuple{r, -half + 2 * half * s, 0.f, 1.f};
   });
+  m->closed = true;
   return m;
 }
 
@@ -134,6 +137,7 @@ void Mesh::Clear() {
   uvs.clear();
   colors.clear();
   indices.clear();
+  closed = false;
   ++version;
 }
 

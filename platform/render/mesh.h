@@ -18,6 +18,10 @@ struct Mesh {
   std::vector<Color> colors;   // one per position, or empty (white)
   std::vector<std::uint32_t> indices;  // triangles
   std::uint64_t version = 1;           // bump after changing the data
+  // Watertight, every triangle (a, b, c) with (b - a) x (c - a) outwards: from
+  // outside its inner side never shows, so a renderer may skip the triangles
+  // facing away. Set by the maker of such a mesh; copies and cleared meshes drop it.
+  bool closed = false;
 
   // A unique id for the renderer's upload cache.
   const std::uint64_t id = NextId();
@@ -40,7 +44,8 @@ using MeshPtr = std::shared_ptr<Mesh>;
 
 // Unit primitives, centred on the origin and shared: a box of edge 1, a
 // sphere and a cylinder of diameter 1 and height 1, a quad of side 1 in the
-// x-y plane facing -z, a plane of side 10 in the x-z plane facing +y.
+// x-y plane facing -z, a plane of side 10 in the x-z plane facing +y. The
+// box, the sphere and the capsule are closed.
 MeshPtr BoxMesh();
 MeshPtr SphereMesh();
 MeshPtr CylinderMesh();

@@ -9,14 +9,24 @@
 
 namespace platform {
 
+namespace {
+
+// Inside the image and inside its pixels: a texture whose buffer is shorter
+// than its size says (not yet filled, or cut short) has no pixels past the end.
+bool Holds(const Texture& t, int x, int y) {
+  return x >= 0 && y >= 0 && x < t.width && y < t.height && (std::size_t(y) * t.width + x) * 4 + 4 <= t.rgba.size();
+}
+
+}  // namespace
+
 Color Texture::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  if (!Holds(*this, x, y)) return Color::Clear();
   const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  if (!Holds(*this, x, y)) return;
   std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
   auto b = [](float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   p[0] = b(c.r);

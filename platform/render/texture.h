@@ -17,6 +17,7 @@ struct Texture {
   std::uint64_t version = 1;       // bump after changing pixels
   bool filterLinear = true;
 
+  // Outside the image or its buffer: Pixel reads clear, SetPixel does nothing.
   Color Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   // Mean of every pixel's channels; white for an empty texture.
