@@ -1,5 +1,7 @@
 // The profile's part of start-up: post-load actions 20 (cloud sign-in), 50
 // (load and count the session) and 100 (first session), and its summary section.
+#include <climits>
+
 #include "framework/util/stop_watch.h"
 #include "infrastructure/analytics/analytics.h"
 #include "infrastructure/analytics/events.h"
@@ -45,7 +47,9 @@ platform::Task<> LoadAndCountSession() {
   kLog.Info("Loading player profile");
   auto load = Profile::Load();
   co_await load;
-  Profile::SetSessions(Profile::Sessions() + 1);
+  // A forged or ancient count stays at the top instead of wrapping negative.
+  const int sessions = Profile::Sessions();
+  Profile::SetSessions(sessions < INT_MAX ? sessions + 1 : INT_MAX);
   kLog.Info("Loaded player profile. session: {}", Profile::Sessions());
   ProfileAutoSave::Create();
 }

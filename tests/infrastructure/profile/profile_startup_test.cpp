@@ -1,5 +1,6 @@
 // Whole start-up runs, one engine per run over the same data folder, as two
 // launches of the game would be.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "framework/storage/player_prefs_ex.h"
@@ -100,6 +101,12 @@ TEST_F(ProfileRuns, FirstRunThenSecondRunCountSessionsAndTheFirstSessionOnce) {
   EXPECT_EQ(second.firstSessionEvents, 0);
   EXPECT_EQ(log_.Count("[Profile] Invoked first session"), 1);
   EXPECT_EQ(second.events[events::kAppLoadingCompleted], 1) << "once per run, again in a new run";
+}
+
+TEST_F(ProfileRuns, ASessionCountAtTheTopStaysThere) {
+  RunOptions o;
+  o.before = [] { StoreLocal(INT_MAX, 0); };
+  EXPECT_EQ(Run(o).sessions, INT_MAX);
 }
 
 constexpr int kNoCloud = -1, kUnreadableCloud = -2;
