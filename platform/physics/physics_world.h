@@ -30,22 +30,33 @@ inline const Logger kPhysicsLog{"Physics"};
 // What Bullet's user index says a collision object is.
 enum BindingKind : int { kBodyObject = 1, kColliderObject = 2 };
 
+// The collider's class, found once when it joins the world.
+enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Mesh, None };
+
 struct ColliderBinding {
+  // What every sync reads first, together: most colliders stop here.
   Collider* collider = nullptr;
-  std::uint64_t serial = 0;  // stable order of events and overlaps
-  std::size_t index = 0;     // place in PhysicsWorld::colliders_
-  BodyBinding* body = nullptr;
-  bool needsResolve = true;  // the attached body must be looked up again
-  bool inCompound = false;   // a solid child of the body's shape
+  const Transform* transform = nullptr;  // the collider's
+  // The transform's world version at the last full sync: while it holds, the
+  // pose, the scale and the pose within the body are as they were.
+  std::uint32_t syncedVersion = 0;
+  bool needsResolve = true;     // the attached body must be looked up again
+  bool settingsChanged = true;  // the collider's trigger flag or shape may differ from what was built
   bool built = false;
-  std::uint32_t builtVersion = 0;
-  bool builtTrigger = false;
-  bool warned = false;  // about a mesh on a dynamic body
-  Vec3 builtScale{};
+  bool inCompound = false;  // a solid child of the body's shape
+  ShapeKind kind = ShapeKind::None;
   int layer = 0;
   // Standalone colliders (static, triggers, meshes) have their own object.
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
+
+  std::uint64_t serial = 0;  // stable order of events and overlaps
+  std::size_t index = 0;     // place in PhysicsWorld::colliders_
+  BodyBinding* body = nullptr;
+  std::uint32_t builtVersion = 0;
+  bool builtTrigger = false;
+  bool warned = false;  // about a mesh on a dynamic body
+  Vec3 builtScale{};
   bool inWorld = false;
   Mat4 lastWorld;  // the object's matrix when last placed
   bool placed = false;
