@@ -136,18 +136,20 @@ void PhysicsWorld::UpdateChildPose(ColliderBinding& cb) {
   }
 }
 
+inline bool PhysicsWorld::Unchanged(ColliderBinding& cb) {
+  const Transform& t = *cb.transform;
+  if (t.worldVersion() != cb.syncedVersion || !cb.built || cb.needsResolve || cb.settingsChanged) return false;
+  // Nothing moved or changed since the last sync, unless the layer did.
+  if (cb.shape && !cb.inCompound && t.object().layer() != cb.layer) {
+    cb.layer = t.object().layer();
+    Refilter(cb);
+  }
+  return true;
+}
+
 void PhysicsWorld::SyncCollider(ColliderBinding& cb) {
   const Transform& t = *cb.transform;
-  std::uint32_t version = t.worldVersion();
-  if (version == cb.syncedVersion && cb.built && !cb.needsResolve && !cb.settingsChanged) {
-    // Nothing moved or changed since the last sync, unless the layer did.
-    if (cb.shape && !cb.inCompound && t.object().layer() != cb.layer) {
-      cb.layer = t.object().layer();
-      Refilter(cb);
-    }
-    return;
-  }
-  cb.syncedVersion = version;
+  cb.syncedVersion = t.worldVersion();
   cb.settingsChanged = false;
   Collider& c = *cb.collider;
   if (cb.needsResolve) ResolveAttachment(cb);
@@ -415,7 +417,8 @@ void PhysicsWorld::Sync(float step) {
     if (!bb.built) BuildBody(bb);
     ApplyBodySettings(bb, step);
   }
-  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (ColliderBinding& cb = *colliders_[i]; !Unchanged(cb)) SyncCollider(cb);
   for (auto& bb : bodies_)
     if (bb->compoundDirty) RebuildCompound(*bb);
   for (auto& bb : bodies_) SyncBodyPose(*bb, step);

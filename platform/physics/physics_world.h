@@ -33,8 +33,9 @@ enum BindingKind : int { kBodyObject = 1, kColliderObject = 2 };
 // The collider's class, found once when it joins the world.
 enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Mesh, None };
 
-struct ColliderBinding {
-  // What every sync reads first, together: most colliders stop here.
+// Aligned so that what every sync reads first shares one cache line.
+struct alignas(64) ColliderBinding {
+  // What every sync reads first: most colliders stop here.
   Collider* collider = nullptr;
   const Transform* transform = nullptr;  // the collider's
   // The transform's world version at the last full sync: while it holds, the
@@ -188,6 +189,8 @@ class PhysicsWorld : public System {
 
   // physics_sync.cpp
   void ResolveAttachment(ColliderBinding& cb);
+  // Whether the collider can be left as it is (its layer brought up to date).
+  bool Unchanged(ColliderBinding& cb);
   void SyncCollider(ColliderBinding& cb);
   bool BuildShape(ColliderBinding& cb, Vec3 scale);
   void PlaceStandalone(ColliderBinding& cb);

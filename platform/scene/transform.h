@@ -93,17 +93,18 @@ class Transform {
   void RefreshRotation() const;
 
   Object& owner_;
+  // World matrix and rotation, each kept until this or an ancestor changes.
+  // A flag set here is set on every descendant too. The flags and the count
+  // come first, where the checks of many transforms in a row find them.
+  mutable bool dirty_ = true;
+  mutable bool rotationDirty_ = true;
+  mutable std::uint32_t worldVersion_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{}, localScale_{1, 1, 1};
   Quat localRotation_{};
-  // World matrix and rotation, each kept until this or an ancestor changes.
-  // A flag set here is set on every descendant too.
   mutable Mat4 world_;
   mutable Quat worldRotation_{};
-  mutable std::uint32_t worldVersion_ = 0;
-  mutable bool dirty_ = true;
-  mutable bool rotationDirty_ = true;
 };
 
 }  // namespace platform
