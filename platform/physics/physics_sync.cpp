@@ -31,14 +31,20 @@ std::unique_ptr<btCollisionShape> CapsuleShape(float radius, float height, int a
 
 }  // namespace
 
-std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 half) {
-  half = {std::max(std::fabs(half.x), kMinExtent), std::max(std::fabs(half.y), kMinExtent),
+namespace {
+Vec3 UsableHalf(Vec3 half) {
+  return {std::max(std::fabs(half.x), kMinExtent), std::max(std::fabs(half.y), kMinExtent),
           std::max(std::fabs(half.z), kMinExtent)};
-  auto box = std::make_unique<btBoxShape>(ToBt(half));
-  // Bullet keeps the margin inside the box: small boxes need a small one.
-  box->setMargin(std::min(kBoxMargin, std::min(half.x, std::min(half.y, half.z)) * 0.5f));
-  return box;
 }
+}  // namespace
+
+FittedBox::FittedBox(Vec3 halfExtents) : btBoxShape(ToBt(UsableHalf(halfExtents))) {
+  Vec3 half = UsableHalf(halfExtents);
+  // Bullet keeps the margin inside the box: small boxes need a small one.
+  setMargin(std::min(kBoxMargin, std::min(half.x, std::min(half.y, half.z)) * 0.5f));
+}
+
+std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 half) { return std::make_unique<FittedBox>(half); }
 
 // --- colliders -------------------------------------------------------------
 

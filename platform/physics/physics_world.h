@@ -249,6 +249,10 @@ inline Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), flo
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
 // A box of these half extents (made usable when tiny) with a margin that fits it.
+class FittedBox : public btBoxShape {
+ public:
+  explicit FittedBox(Vec3 halfExtents);
+};
 std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 halfExtents);
 
 inline btTransform ToBtTransform(Vec3 p, Quat r) { return btTransform(ToBt(r), ToBt(p)); }
