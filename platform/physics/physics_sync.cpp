@@ -29,13 +29,11 @@ std::unique_ptr<btCollisionShape> CapsuleShape(float radius, float height, int a
   }
 }
 
-}  // namespace
-
-namespace {
 Vec3 UsableHalf(Vec3 half) {
   return {std::max(std::fabs(half.x), kMinExtent), std::max(std::fabs(half.y), kMinExtent),
           std::max(std::fabs(half.z), kMinExtent)};
 }
+
 }  // namespace
 
 FittedBox::FittedBox(Vec3 halfExtents) : btBoxShape(ToBt(UsableHalf(halfExtents))) {
