@@ -1,7 +1,9 @@
 // The cost of one simulated frame of a full level (the hero run by the fit
 // bot: road walkers, the hero, the camera, the illusion's casts and the
 // physics of every piece), beside an empty frame of the engine in the same
-// run. The counter "ratio" of the level frame is its time over the empty one.
+// run. The level frame's counters: "level_ns" per frame, "empty_ns" the empty
+// frame measured just before and after it, and "ratio" the one over the other
+// (the figure to read on a busy machine: both halves see the same load).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,7 +22,11 @@
 
 namespace {
 
-double emptyFrameNs = 0;
+using Clock = std::chrono::steady_clock;
+
+double NsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
 
 struct ScratchFolder {
   std::filesystem::path dir =
@@ -35,14 +41,20 @@ struct ScratchFolder {
   }
 };
 
+// Nanoseconds per frame of an engine with nothing in it, over `frames` frames.
+double EmptyFrameNs(int frames) {
+  platform::Engine engine;
+  engine.RunFrames(2);
+  auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) engine.Frame();
+  return NsSince(start) / frames;
+}
+
 void BM_EmptyEngineFrame(benchmark::State& state) {
   ScratchFolder folder;
   platform::Engine engine;
   engine.RunFrames(2);
-  auto start = std::chrono::steady_clock::now();
   for (auto _ : state) engine.Frame();
-  emptyFrameNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                 double(state.iterations());
 }
 
 // A fresh level of the last (longest) shipped definition, started.
@@ -64,8 +76,10 @@ std::unique_ptr<platform::Engine> StartLevel(int level, std::unique_ptr<brisk::L
 
 void BM_LevelFrame(benchmark::State& state) {
   platform::log::SetConsoleOutput(false);
+  constexpr int kEmptyFrames = 20000;  // about a millisecond
   const int level = brisk::ShippedLevelCount();
   ScratchFolder folder;
+  double emptyBefore = EmptyFrameNs(kEmptyFrames);
   std::unique_ptr<brisk::LevelRun> run;
   std::unique_ptr<platform::Engine> engine = StartLevel(level, run);
   double measuredNs = 0;
@@ -76,16 +90,18 @@ void BM_LevelFrame(benchmark::State& state) {
       engine = StartLevel(level, run);
       state.ResumeTiming();
     }
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     engine->Frame();
-    measuredNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    measuredNs += NsSince(start);
   }
-  const double perFrame = measuredNs / double(state.iterations());
-  state.counters["level"] = level;
-  state.counters["empty_ns"] = emptyFrameNs;
-  if (emptyFrameNs > 0) state.counters["ratio"] = perFrame / emptyFrameNs;
   run.reset();
   engine.reset();
+  const double perFrame = measuredNs / double(state.iterations());
+  const double empty = (emptyBefore + EmptyFrameNs(kEmptyFrames)) / 2;
+  state.counters["level"] = level;
+  state.counters["level_ns"] = perFrame;
+  state.counters["empty_ns"] = empty;
+  if (empty > 0) state.counters["ratio"] = perFrame / empty;
 }
 
 BENCHMARK(BM_EmptyEngineFrame);

@@ -40,7 +40,10 @@ Collider::~Collider() {
     if (PhysicsWorld* w = PhysicsWorld::Existing()) w->ForgetCollider(*this);
 }
 
-void Collider::SetTrigger(bool trigger) { isTrigger_ = trigger; }
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  if (binding_) binding_->settingsChanged = true;
+}
 
 void Collider::SetCenter(Vec3 center) {
   if (!Finite(center)) {
@@ -51,7 +54,10 @@ void Collider::SetCenter(Vec3 center) {
   MarkShapeDirty();
 }
 
-void Collider::MarkShapeDirty() { ++shapeVersion_; }
+void Collider::MarkShapeDirty() {
+  ++shapeVersion_;
+  if (binding_) binding_->settingsChanged = true;
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (binding_ && !binding_->needsResolve) return binding_->body ? binding_->body->body : nullptr;

@@ -80,7 +80,8 @@ bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat rotati
                       int layerMask, RaycastHit* hit, QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
   if (!w || !Finite(center) || !Finite(direction) || !Finite(halfExtents)) return false;
-  return w->ShapeCast(*MakeBoxShape(halfExtents), center, rotation, direction, maxDistance, layerMask, triggers, hit);
+  FittedBox box(halfExtents);
+  return w->ShapeCast(box, center, rotation, direction, maxDistance, layerMask, triggers, hit);
 }
 
 bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit, float maxDistance,
@@ -95,7 +96,8 @@ std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat r
                                            QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
   if (!w || !Finite(center) || !Finite(halfExtents)) return {};
-  return w->Overlap(*MakeBoxShape(halfExtents), center, rotation, layerMask, triggers);
+  FittedBox box(halfExtents);
+  return w->Overlap(box, center, rotation, layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers) {

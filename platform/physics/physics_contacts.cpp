@@ -4,8 +4,6 @@
 // body pressed a hair into the floor would still meet such a face edge-on and
 // be stopped dead at the seam, so those contact points are dropped before the
 // solver sees them. The solid the face is buried in keeps its own contacts.
-#include <vector>
-
 #include "platform/physics/physics_world.h"
 
 namespace platform {
@@ -19,14 +17,6 @@ constexpr btScalar kInside = 1e-4f;
 bool IsSolidStatic(const btCollisionObject* o) {
   return o->getUserIndex() == kColliderObject && o->isStaticObject() && o->hasContactResponse();
 }
-
-struct Candidates : btBroadphaseAabbCallback {
-  std::vector<const btCollisionObject*> found;
-  bool process(const btBroadphaseProxy* proxy) override {
-    found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return true;
-  }
-};
 
 bool StrictlyInside(const btCollisionObject& o, const btVector3& point) {
   const btCollisionShape* shape = o.getCollisionShape();
@@ -78,12 +68,25 @@ void PhysicsWorld::DropBuriedContacts(btPersistentManifold& m) {
 
 bool PhysicsWorld::InsideOtherSolid(const btVector3& point, const btCollisionObject* self,
                                     const btCollisionObject* mover) {
-  Candidates near;
+  // Tests each object whose bounds hold the point, until one covers it.
+  struct Covering : btBroadphaseAabbCallback {
+    Covering(const PhysicsWorld& w, const btVector3& p, const btCollisionObject* s, const btCollisionObject* m)
+        : world(w), point(p), self(s), mover(m) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!found && o != self && IsSolidStatic(o) && world.ShouldPair(o, mover) && StrictlyInside(*o, point))
+        found = true;
+      return true;
+    }
+    const PhysicsWorld& world;
+    const btVector3& point;
+    const btCollisionObject* self;
+    const btCollisionObject* mover;
+    bool found = false;
+  } covering(*this, point, self, mover);
   btVector3 pad(kInside, kInside, kInside);
-  broadphase_->aabbTest(point - pad, point + pad, near);
-  for (const btCollisionObject* o : near.found)
-    if (o != self && IsSolidStatic(o) && ShouldPair(o, mover) && StrictlyInside(*o, point)) return true;
-  return false;
+  broadphase_->aabbTest(point - pad, point + pad, covering);
+  return covering.found;
 }
 
 }  // namespace platform

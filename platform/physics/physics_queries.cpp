@@ -67,9 +67,14 @@ struct QueryFilter {
   const PhysicsWorld* world;
   int mask;
   QueryTriggers triggers;
-  // Objects worth testing at all; compound children are checked per hit.
+  // Objects worth testing at all: a body only when one of its pieces may be
+  // taken, since every hit on it names one of them (checked again per hit).
   bool Wants(const btCollisionObject* o) const {
-    if (o->getUserIndex() == kBodyObject) return true;
+    if (o->getUserIndex() == kBodyObject) {
+      const auto& pieces = static_cast<const BodyBinding*>(o->getUserPointer())->children;
+      return std::any_of(pieces.begin(), pieces.end(),
+                         [this](const ColliderBinding* c) { return world->QueryAccepts(c, mask, triggers); });
+    }
     return world->QueryAccepts(world->ColliderOf(o, -1), mask, triggers);
   }
   ColliderBinding* Accept(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) const {

@@ -29,16 +29,20 @@ std::unique_ptr<btCollisionShape> CapsuleShape(float radius, float height, int a
   }
 }
 
+Vec3 UsableHalf(Vec3 half) {
+  return {std::max(std::fabs(half.x), kMinExtent), std::max(std::fabs(half.y), kMinExtent),
+          std::max(std::fabs(half.z), kMinExtent)};
+}
+
 }  // namespace
 
-std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 half) {
-  half = {std::max(std::fabs(half.x), kMinExtent), std::max(std::fabs(half.y), kMinExtent),
-          std::max(std::fabs(half.z), kMinExtent)};
-  auto box = std::make_unique<btBoxShape>(ToBt(half));
+FittedBox::FittedBox(Vec3 halfExtents) : btBoxShape(ToBt(UsableHalf(halfExtents))) {
+  Vec3 half = UsableHalf(halfExtents);
   // Bullet keeps the margin inside the box: small boxes need a small one.
-  box->setMargin(std::min(kBoxMargin, std::min(half.x, std::min(half.y, half.z)) * 0.5f));
-  return box;
+  setMargin(std::min(kBoxMargin, std::min(half.x, std::min(half.y, half.z)) * 0.5f));
 }
+
+std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 half) { return std::make_unique<FittedBox>(half); }
 
 // --- colliders -------------------------------------------------------------
 
@@ -58,37 +62,50 @@ bool PhysicsWorld::BuildShape(ColliderBinding& cb, Vec3 scale) {
   cb.shape.reset();
   cb.meshArrays.reset();
   cb.volume = 0;
-  if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-    Vec3 half = Abs(Scale(box->size(), scale)) * 0.5f;
-    cb.shape = MakeBoxShape(half);
-    cb.volume = 8 * half.x * half.y * half.z;
-  } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-    float r = std::max(kMinExtent, std::fabs(sphere->radius()) * MaxOf(scale));
-    cb.shape = std::make_unique<btSphereShape>(r);
-    cb.volume = 4.18879f * r * r * r;
-  } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
-    int axis = std::clamp(capsule->direction(), 0, 2);
-    float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-    float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z)
-                                                                       : std::max(scale.x, scale.y);
-    float r = std::max(kMinExtent, std::fabs(capsule->radius()) * across);
-    float h = std::max(2 * r, std::fabs(capsule->height()) * along);
-    cb.shape = CapsuleShape(r, h, axis);
-    cb.volume = 3.14159265f * r * r * (h - 2 * r) + 4.18879f * r * r * r;
-  } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
-    if (mesh->triangles().empty()) return false;
-    // The scale and centre are baked into the vertices; the shape is static.
-    Vec3 signedScale = c.transform().lossyScale();
-    cb.meshVertices.clear();
-    for (Vec3 v : mesh->vertices()) {
-      Vec3 p = Scale(v + c.center(), signedScale);
-      cb.meshVertices.insert(cb.meshVertices.end(), {p.x, p.y, p.z});
+  switch (cb.kind) {
+    case ShapeKind::Box: {
+      Vec3 half = Abs(Scale(static_cast<BoxCollider&>(c).size(), scale)) * 0.5f;
+      cb.shape = MakeBoxShape(half);
+      cb.volume = 8 * half.x * half.y * half.z;
+      break;
     }
-    cb.meshIndices.assign(mesh->triangles().begin(), mesh->triangles().end());
-    cb.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
-        int(cb.meshIndices.size() / 3), cb.meshIndices.data(), int(3 * sizeof(int)),
-        int(mesh->vertices().size()), cb.meshVertices.data(), int(3 * sizeof(btScalar)));
-    cb.shape = std::make_unique<btBvhTriangleMeshShape>(cb.meshArrays.get(), true);
+    case ShapeKind::Sphere: {
+      float r = std::max(kMinExtent, std::fabs(static_cast<SphereCollider&>(c).radius()) * MaxOf(scale));
+      cb.shape = std::make_unique<btSphereShape>(r);
+      cb.volume = 4.18879f * r * r * r;
+      break;
+    }
+    case ShapeKind::Capsule: {
+      auto& capsule = static_cast<CapsuleCollider&>(c);
+      int axis = std::clamp(capsule.direction(), 0, 2);
+      float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
+      float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z)
+                                                                         : std::max(scale.x, scale.y);
+      float r = std::max(kMinExtent, std::fabs(capsule.radius()) * across);
+      float h = std::max(2 * r, std::fabs(capsule.height()) * along);
+      cb.shape = CapsuleShape(r, h, axis);
+      cb.volume = 3.14159265f * r * r * (h - 2 * r) + 4.18879f * r * r * r;
+      break;
+    }
+    case ShapeKind::Mesh: {
+      auto& mesh = static_cast<MeshCollider&>(c);
+      if (mesh.triangles().empty()) return false;
+      // The scale and centre are baked into the vertices; the shape is static.
+      Vec3 signedScale = c.transform().lossyScale();
+      cb.meshVertices.clear();
+      for (Vec3 v : mesh.vertices()) {
+        Vec3 p = Scale(v + c.center(), signedScale);
+        cb.meshVertices.insert(cb.meshVertices.end(), {p.x, p.y, p.z});
+      }
+      cb.meshIndices.assign(mesh.triangles().begin(), mesh.triangles().end());
+      cb.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
+          int(cb.meshIndices.size() / 3), cb.meshIndices.data(), int(3 * sizeof(int)),
+          int(mesh.vertices().size()), cb.meshVertices.data(), int(3 * sizeof(btScalar)));
+      cb.shape = std::make_unique<btBvhTriangleMeshShape>(cb.meshArrays.get(), true);
+      break;
+    }
+    case ShapeKind::None:
+      break;
   }
   return cb.shape != nullptr;
 }
@@ -96,8 +113,7 @@ bool PhysicsWorld::BuildShape(ColliderBinding& cb, Vec3 scale) {
 void PhysicsWorld::PlaceStandalone(ColliderBinding& cb) {
   Collider& c = *cb.collider;
   const Transform& t = c.transform();
-  bool mesh = dynamic_cast<MeshCollider*>(&c) != nullptr;
-  Vec3 p = mesh ? t.position() : t.TransformPoint(c.center());
+  Vec3 p = cb.kind == ShapeKind::Mesh ? t.position() : t.TransformPoint(c.center());
   btTransform pose = ToBtTransform(p, t.rotation());
   cb.object->setWorldTransform(pose);
   cb.object->setInterpolationWorldTransform(pose);
@@ -124,21 +140,35 @@ void PhysicsWorld::UpdateChildPose(ColliderBinding& cb) {
   }
 }
 
+inline bool PhysicsWorld::Unchanged(ColliderBinding& cb) {
+  const Transform& t = *cb.transform;
+  if (t.worldVersion() != cb.syncedVersion || !cb.built || cb.needsResolve || cb.settingsChanged) return false;
+  // Nothing moved or changed since the last sync, unless the layer did.
+  if (cb.shape && !cb.inCompound && t.object().layer() != cb.layer) {
+    cb.layer = t.object().layer();
+    Refilter(cb);
+  }
+  return true;
+}
+
 void PhysicsWorld::SyncCollider(ColliderBinding& cb) {
+  const Transform& t = *cb.transform;
+  cb.syncedVersion = t.worldVersion();
+  cb.settingsChanged = false;
   Collider& c = *cb.collider;
   if (cb.needsResolve) ResolveAttachment(cb);
-  const Transform& t = c.transform();
-  bool isMesh = dynamic_cast<MeshCollider*>(&c) != nullptr;
+  const Object& o = c.object();
+  bool isMesh = cb.kind == ShapeKind::Mesh;
   bool wantCompound = cb.body && !c.isTrigger_ && !isMesh;
-  bool moved = !cb.placed || !SameMatrix(t.localToWorld(), cb.lastWorld);
   bool changed = !cb.built || cb.builtVersion != c.shapeVersion_ || cb.builtTrigger != c.isTrigger_ ||
                  wantCompound != cb.inCompound;
+  bool moved = !cb.placed || !SameMatrix(t.localToWorld(), cb.lastWorld);
   Vec3 scale = cb.builtScale;
   if (moved || changed || cb.inCompound) {
     scale = Abs(t.lossyScale());
     if (!(scale == cb.builtScale)) changed = true;
   }
-  int layer = c.object().layer();
+  int layer = o.layer();
   if (changed) {
     RemoveFromCompound(cb);
     RemoveStandalone(cb);
@@ -391,7 +421,8 @@ void PhysicsWorld::Sync(float step) {
     if (!bb.built) BuildBody(bb);
     ApplyBodySettings(bb, step);
   }
-  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (ColliderBinding& cb = *colliders_[i]; !Unchanged(cb)) SyncCollider(cb);
   for (auto& bb : bodies_)
     if (bb->compoundDirty) RebuildCompound(*bb);
   for (auto& bb : bodies_) SyncBodyPose(*bb, step);

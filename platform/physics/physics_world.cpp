@@ -42,6 +42,14 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
   list.pop_back();
 }
 
+ShapeKind KindOf(Collider& c) {
+  if (dynamic_cast<BoxCollider*>(&c)) return ShapeKind::Box;
+  if (dynamic_cast<SphereCollider*>(&c)) return ShapeKind::Sphere;
+  if (dynamic_cast<CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+  if (dynamic_cast<MeshCollider*>(&c)) return ShapeKind::Mesh;
+  return ShapeKind::None;
+}
+
 }  // namespace
 
 PhysicsSettings::PhysicsSettings() { std::fill(std::begin(matrix), std::end(matrix), ~0u); }
@@ -116,6 +124,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
   if (c.binding_) return;
   auto cb = std::make_unique<ColliderBinding>();
   cb->collider = &c;
+  cb->transform = &c.transform();
+  cb->kind = KindOf(c);
   cb->serial = nextSerial_++;
   cb->index = colliders_.size();
   c.binding_ = cb.get();

@@ -30,22 +30,34 @@ inline const Logger kPhysicsLog{"Physics"};
 // What Bullet's user index says a collision object is.
 enum BindingKind : int { kBodyObject = 1, kColliderObject = 2 };
 
-struct ColliderBinding {
+// The collider's class, found once when it joins the world.
+enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Mesh, None };
+
+// Aligned so that what every sync reads first shares one cache line.
+struct alignas(64) ColliderBinding {
+  // What every sync reads first: most colliders stop here.
   Collider* collider = nullptr;
-  std::uint64_t serial = 0;  // stable order of events and overlaps
-  std::size_t index = 0;     // place in PhysicsWorld::colliders_
-  BodyBinding* body = nullptr;
-  bool needsResolve = true;  // the attached body must be looked up again
-  bool inCompound = false;   // a solid child of the body's shape
+  const Transform* transform = nullptr;  // the collider's
+  // The transform's world version at the last full sync: while it holds, the
+  // pose, the scale and the pose within the body are as they were.
+  std::uint32_t syncedVersion = 0;
+  bool needsResolve = true;     // the attached body must be looked up again
+  bool settingsChanged = true;  // the collider's trigger flag or shape may differ from what was built
   bool built = false;
-  std::uint32_t builtVersion = 0;
-  bool builtTrigger = false;
-  bool warned = false;  // about a mesh on a dynamic body
-  Vec3 builtScale{};
+  bool inCompound = false;  // a solid child of the body's shape
+  ShapeKind kind = ShapeKind::None;
   int layer = 0;
   // Standalone colliders (static, triggers, meshes) have their own object.
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
+
+  std::uint64_t serial = 0;  // stable order of events and overlaps
+  std::size_t index = 0;     // place in PhysicsWorld::colliders_
+  BodyBinding* body = nullptr;
+  std::uint32_t builtVersion = 0;
+  bool builtTrigger = false;
+  bool warned = false;  // about a mesh on a dynamic body
+  Vec3 builtScale{};
   bool inWorld = false;
   Mat4 lastWorld;  // the object's matrix when last placed
   bool placed = false;
@@ -177,6 +189,8 @@ class PhysicsWorld : public System {
 
   // physics_sync.cpp
   void ResolveAttachment(ColliderBinding& cb);
+  // Whether the collider can be left as it is (its layer brought up to date).
+  bool Unchanged(ColliderBinding& cb);
   void SyncCollider(ColliderBinding& cb);
   bool BuildShape(ColliderBinding& cb, Vec3 scale);
   void PlaceStandalone(ColliderBinding& cb);
@@ -235,6 +249,10 @@ inline Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), flo
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
 // A box of these half extents (made usable when tiny) with a margin that fits it.
+class FittedBox : public btBoxShape {
+ public:
+  explicit FittedBox(Vec3 halfExtents);
+};
 std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 halfExtents);
 
 inline btTransform ToBtTransform(Vec3 p, Quat r) { return btTransform(ToBt(r), ToBt(p)); }

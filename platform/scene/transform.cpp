@@ -7,13 +7,13 @@
 namespace platform {
 
 void Transform::MarkDirty() {
-  if (dirty_) return;  // children are dirty already
-  dirty_ = true;
+  if (dirty_ && rotationDirty_) return;  // children are dirty already
+  dirty_ = rotationDirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::ForceDirty() {
-  dirty_ = true;
+  dirty_ = rotationDirty_ = true;
   for (Transform* c : children_) c->ForceDirty();
 }
 
@@ -21,22 +21,21 @@ void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); MarkDirty(); }
 void Transform::SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
 
-const Mat4& Transform::localToWorld() const {
-  if (dirty_) {
-    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->localToWorld() * local : local;
-    dirty_ = false;
-  }
-  return world_;
+void Transform::RefreshWorld() const {
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->localToWorld() * local : local;
+  dirty_ = false;
+  ++worldVersion_;
+}
+
+void Transform::RefreshRotation() const {
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  rotationDirty_ = false;
 }
 
 Vec3 Transform::position() const {
   const Mat4& m = localToWorld();
   return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-}
-
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, with the
 // parent link. Part of every Object.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,10 @@ class Transform {
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   Vec3 position() const;
-  Quat rotation() const;
+  Quat rotation() const {
+    if (rotationDirty_) RefreshRotation();
+    return worldRotation_;
+  }
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   Vec3 lossyScale() const;
   void SetPosition(Vec3 p);
@@ -39,7 +43,17 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3::Right(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
 
-  const Mat4& localToWorld() const;
+  const Mat4& localToWorld() const {
+    if (dirty_) RefreshWorld();
+    return world_;
+  }
+  // Goes up each time the world matrix is worked out anew, which a change to
+  // this transform or any above it brings about: an unchanged count means an
+  // unchanged pose.
+  std::uint32_t worldVersion() const {
+    localToWorld();
+    return worldVersion_;
+  }
   Mat4 worldToLocal() const { return localToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 p) const { return localToWorld().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocal().MultiplyPoint3x4(p); }
@@ -68,17 +82,29 @@ class Transform {
 
  private:
   friend class World;
-  void Sever() { parent_ = nullptr; children_.clear(); }
+  void Sever() {
+    parent_ = nullptr;
+    children_.clear();
+    rotationDirty_ = true;  // the parent's rotation no longer counts
+  }
   void MarkDirty();
   void ForceDirty();
+  void RefreshWorld() const;
+  void RefreshRotation() const;
 
   Object& owner_;
+  // World matrix and rotation, each kept until this or an ancestor changes.
+  // A flag set here is set on every descendant too. The flags and the count
+  // come first, where the checks of many transforms in a row find them.
+  mutable bool dirty_ = true;
+  mutable bool rotationDirty_ = true;
+  mutable std::uint32_t worldVersion_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{}, localScale_{1, 1, 1};
   Quat localRotation_{};
   mutable Mat4 world_;
-  mutable bool dirty_ = true;
+  mutable Quat worldRotation_{};
 };
 
 }  // namespace platform
