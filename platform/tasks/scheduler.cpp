@@ -31,6 +31,11 @@ void WaitSlots::Compact() {
   end_ = kept;
 }
 
+void WaitQueue::AddGrowing(WaitNode* n) {
+  n->slot = live_.push_back(n);
+  n->queue = this;
+}
+
 void WaitQueue::Remove(WaitNode* n) {
   n->queue = nullptr;
   *n->slot = nullptr;
@@ -142,7 +147,12 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
     }
     if constexpr (kRunsUserCode) ++depth_;
     if (!go) {
-      q.Add(node);
+      try {
+        q.Add(node);
+      } catch (...) {
+        node->queue = nullptr;  // out of memory: its slot must not outlive the pass
+        throw;
+      }
       continue;
     }
     node->queue = nullptr;  // taken: its slot goes with the pass
@@ -172,7 +182,7 @@ void Scheduler::ResumeAfterUpdate() {
     Process<false>(queue(WaitKind::RealTime), [real](const WaitNode& n) { return real >= n.due; });
   }
   Process<true>(queue(WaitKind::Condition),
-          [](const WaitNode& n) { return static_cast<const ConditionNode&>(n).condition(); });
+                [](const WaitNode& n) { return static_cast<const ConditionNode&>(n).condition(); });
   if (spawned_.size() >= sweepAt_) Sweep();
 }
 

@@ -54,6 +54,7 @@ class WaitSlots {
     *end_ = n;
     return end_++;
   }
+  bool full() const { return end_ == cap_; }
   WaitNode** begin() const { return begin_; }
   WaitNode** end() const { return end_; }
   bool holds(WaitNode* const* slot) const { return slot >= begin_ && slot < end_; }
@@ -83,6 +84,7 @@ class WaitQueue {
   ~WaitQueue();
 
   void Add(WaitNode* n) {
+    if (live_.full()) [[unlikely]] return AddGrowing(n);
     n->slot = live_.push_back(n);
     n->queue = this;
   }
@@ -92,6 +94,7 @@ class WaitQueue {
 
  private:
   friend class Scheduler;
+  void AddGrowing(WaitNode* n);  // out of line, so a wait's fast path saves no registers
 
   WaitSlots live_;
   WaitSlots spare_;  // a cleared buffer kept for the next pass
