@@ -6,6 +6,7 @@
 // that slot, so cancelling a routine withdraws its wait.
 #include <coroutine>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,10 @@ class WaitSlots {
   bool full() const { return end_ == cap_; }
   WaitNode** begin() const { return begin_; }
   WaitNode** end() const { return end_; }
-  bool holds(WaitNode* const* slot) const { return slot >= begin_ && slot < end_; }
+  bool holds(WaitNode* const* slot) const {
+    // std::less orders pointers into different buffers too.
+    return !std::less<>()(slot, begin_) && std::less<>()(slot, end_);
+  }
   std::size_t size() const { return std::size_t(end_ - begin_); }
   std::size_t capacity() const { return std::size_t(cap_ - begin_); }
   bool empty() const { return end_ == begin_; }
