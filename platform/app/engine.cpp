@@ -9,8 +9,11 @@
 #include "platform/storage/preferences.h"
 
 namespace platform {
+namespace detail {
+Engine* currentEngine = nullptr;
+}
 namespace {
-Engine* current = nullptr;
+using detail::currentEngine;
 
 std::vector<std::function<void()>>& Resets() {
   static std::vector<std::function<void()>> resets;
@@ -20,14 +23,10 @@ std::vector<std::function<void()>>& Resets() {
 
 void OnEngineReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
 
-Engine& CurrentEngine() {
-  assert(current && "no engine");
-  return *current;
-}
-bool HasEngine() { return current != nullptr; }
+bool HasEngine() { return currentEngine != nullptr; }
 
 Engine::Engine(EngineOptions options) : options_(options) {
-  current = this;
+  currentEngine = this;
   if (options_.headless) time_.UseClock(std::make_shared<ManualClock>(), options_.frameStep);
   else time_.UseClock(std::make_shared<WallClock>(), 0);
   SeedRandom(options_.seed);
@@ -40,7 +39,7 @@ Engine::~Engine() {
   prefs::Save();
   scheduler_.FlushCancelled();
   for (auto& reset : Resets()) reset();
-  if (current == this) current = nullptr;
+  if (currentEngine == this) currentEngine = nullptr;
 }
 
 void Engine::AddSystem(System* s) {

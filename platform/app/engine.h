@@ -7,6 +7,7 @@
 // hooks, routines waiting for frames, time or conditions; late update hooks,
 // then systems that run after them; rendering; routines waiting for the end
 // of the frame; deferred destruction.
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,8 +64,14 @@ class Engine {
   bool paused_ = false, quitRequested_ = false, quitDone_ = false;
 };
 
+namespace detail {
+extern Engine* currentEngine;
+}
 // The engine of this run. There is one at a time.
-Engine& CurrentEngine();
+inline Engine& CurrentEngine() {
+  assert(detail::currentEngine && "no engine");
+  return *detail::currentEngine;
+}
 bool HasEngine();
 
 // Process-wide state of static services registers a reset here; a new engine

@@ -6,35 +6,105 @@
 //   co_await NextPhysicsStep();      co_await EndOfFrame();
 //   co_await Until([&]{ return done; });   // polled once per frame
 //   co_await otherTask;
+//
+// An awaiter holds its wait's node, so waiting allocates nothing; resuming
+// lets go of the queue the node was taken from.
 #include <functional>
 
+#include "platform/app/engine.h"
 #include "platform/tasks/scheduler.h"
 
 namespace platform {
 
 class WaitAwaiter {
  public:
-  WaitAwaiter(WaitKind kind, double amount, std::function<bool()> condition = {});
+  // Frame and time waits count from the moment the awaiter is made.
+  WaitAwaiter(WaitKind kind, double amount) : kind_(kind) {
+    switch (kind) {
+      case WaitKind::Frame:
+        ready_ = amount <= 0;
+        node_.due = CurrentEngine().time().frameCount() + amount;
+        break;
+      case WaitKind::ScaledTime:
+        ready_ = amount <= 0;
+        node_.due = CurrentEngine().time().timeAsDouble() + amount;
+        break;
+      case WaitKind::RealTime:
+        ready_ = amount <= 0;
+        node_.due = CurrentEngine().time().realtime() + amount;
+        break;
+      case WaitKind::Condition:  // without a condition there is nothing to wait for
+        ready_ = true;
+        break;
+      case WaitKind::PhysicsStep:
+      case WaitKind::EndOfFrame:
+        break;
+    }
+  }
   bool await_ready() const noexcept { return ready_; }
-  void await_suspend(std::coroutine_handle<> h);
-  void await_resume() const noexcept {}
+  void await_suspend(std::coroutine_handle<> h) {
+    node_.handle = h;
+    CurrentEngine().scheduler().Register(kind_, &node_);
+  }
+  void await_resume() noexcept { node_.queue = nullptr; }
 
  private:
   WaitNode node_;
+  WaitKind kind_;
+  bool ready_ = false;
+};
+
+// The next frame, physics step or end of frame: always waits. Routines that
+// loop on one of these do so every frame, so it carries nothing else.
+template <WaitKind kKind>
+class NextAwaiter {
+ public:
+  NextAwaiter() {
+    if constexpr (kKind == WaitKind::Frame) node_.due = CurrentEngine().time().frameCount() + 1;
+  }
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) {
+    node_.handle = h;
+    CurrentEngine().scheduler().Register(kKind, &node_);
+  }
+  void await_resume() noexcept { node_.queue = nullptr; }
+
+ private:
+  WaitNode node_;
+};
+
+// A condition wait keeps its condition beside its node; the scheduler reads
+// it through the node when it polls.
+struct ConditionNode : WaitNode {
+  std::function<bool()> condition;
+};
+
+class ConditionAwaiter {
+ public:
+  explicit ConditionAwaiter(std::function<bool()> condition);
+  bool await_ready() const noexcept { return ready_; }
+  void await_suspend(std::coroutine_handle<> h) {
+    node_.handle = h;
+    CurrentEngine().scheduler().Register(WaitKind::Condition, &node_);
+  }
+  void await_resume() noexcept { node_.queue = nullptr; }
+
+ private:
+  ConditionNode node_;
   bool ready_ = false;
 };
 
 // Resumes on the next frame, after the update hooks.
-WaitAwaiter NextFrame();
+inline NextAwaiter<WaitKind::Frame> NextFrame() { return {}; }
 // Resumes after `frames` frames; 0 or less does not wait.
-WaitAwaiter Frames(int frames);
+inline WaitAwaiter Frames(int frames) { return WaitAwaiter(WaitKind::Frame, frames); }
 // Scaled game time; 0 or less does not wait.
-WaitAwaiter Seconds(float seconds);
+inline WaitAwaiter Seconds(float seconds) { return WaitAwaiter(WaitKind::ScaledTime, seconds); }
 // Real time since the call; 0 or less does not wait.
-WaitAwaiter RealSeconds(float seconds);
-WaitAwaiter NextPhysicsStep();
-WaitAwaiter EndOfFrame();
+inline WaitAwaiter RealSeconds(float seconds) { return WaitAwaiter(WaitKind::RealTime, seconds); }
+inline NextAwaiter<WaitKind::PhysicsStep> NextPhysicsStep() { return {}; }
+inline NextAwaiter<WaitKind::EndOfFrame> EndOfFrame() { return {}; }
 // Resumes the first frame `condition` holds (checked at once too).
-WaitAwaiter Until(std::function<bool()> condition);
+ConditionAwaiter Until(std::function<bool()> condition);
 
 }  // namespace platform
