@@ -17,7 +17,6 @@
 #include "game/app/input_script.h"
 #include "game/app/startup_hooks.h"
 #include "platform/app/engine.h"
-#include "platform/app/startup.h"
 #include "platform/app/summary.h"
 #include "platform/log/log.h"
 #include "platform/render/renderer.h"
@@ -170,13 +169,7 @@ int RunApp(const AppOptions& options) {
     return 2;
   }
 
-  platform::Startup startup;
-  AddStartupHooks(startup);
-  startup.Run(platform::StartupMoment::BeforeSplash);
-  startup.Run(platform::StartupMoment::CodeLoaded);
-  startup.Run(platform::StartupMoment::BeforeFirstScene);
-  BuildFirstScene();
-  startup.Run(platform::StartupMoment::AfterFirstScene);
+  StartGame();
   AddGameSummary();
   if (options.autoplay) StartAutoplay();
 

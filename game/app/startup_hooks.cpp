@@ -81,4 +81,14 @@ void BuildFirstScene() {
   world.CreateObject("Game")->AddComponent<tessaro::Game>();
 }
 
+void StartGame() {
+  platform::Startup startup;
+  AddStartupHooks(startup);
+  startup.Run(platform::StartupMoment::BeforeSplash);
+  startup.Run(platform::StartupMoment::CodeLoaded);
+  startup.Run(platform::StartupMoment::BeforeFirstScene);
+  BuildFirstScene();
+  startup.Run(platform::StartupMoment::AfterFirstScene);
+}
+
 }  // namespace brisk

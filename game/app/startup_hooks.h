@@ -11,4 +11,7 @@ void RegisterContentTypes();
 // device settings load, and the game entry object subscribes to "load
 // completed" first.
 void BuildFirstScene();
+// Runs the four start-up moments in order, building the first scene before
+// the last: what launching the game does, for the executable and for tests.
+void StartGame();
 }  // namespace brisk

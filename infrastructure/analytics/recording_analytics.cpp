@@ -13,6 +13,7 @@
 #include "platform/app/engine.h"
 #include "platform/app/summary.h"
 #include "platform/log/log.h"
+#include "platform/storage/files.h"
 #include "platform/storage/paths.h"
 #include "platform/tasks/waits.h"
 
@@ -63,44 +64,12 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // The whole file when it is a regular file of at most `limit` bytes; a
-// missing file gives none with an empty `reason`.
+// missing file (or a data folder that is missing or not a folder) gives none
+// with an empty `reason`.
 std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::size_t limit, std::string& reason) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    // A data folder that is missing or not a folder holds no file either.
-    if (errno != ENOENT && errno != ENOTDIR) reason = ErrnoText();
-    return std::nullopt;
-  }
-  std::optional<std::string> text;
-  struct stat st {};
-  const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    reason = "not a regular file";
-  } else if (std::uintmax_t(st.st_size) > limit) {
-    reason = tooLarge;
-  } else {
-    // Read one byte more than allowed, in case the file grew since.
-    std::string bytes(limit + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        reason = "read failed: " + ErrnoText();
-        break;
-      }
-      if (n == 0) break;
-      got += std::size_t(n);
-    }
-    if (got > limit) {
-      reason = tooLarge;
-    } else if (reason.empty()) {
-      bytes.resize(got);
-      text = std::move(bytes);
-    }
-  }
-  ::close(fd);
-  return text;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  return platform::files::ReadLimited(path, limit, &reason);
 }
 
 // The answer comes on a later frame, as a real service's would.

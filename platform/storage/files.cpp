@@ -19,6 +19,14 @@ namespace {
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// One read, retried when a signal interrupts it; -1 (errno set) on failure.
+ssize_t ReadSome(int fd, char* into, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, into, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 std::string TooLarge(std::string_view size, std::size_t maxBytes) {
   return "too large: " + std::string(size) + " bytes, the limit for this file is " + std::to_string(maxBytes);
 }
@@ -113,9 +121,8 @@ std::optional<std::string> ReadLimited(const fs::path& path, std::size_t maxByte
   std::string out(expected, '\0');
   std::size_t got = 0;
   while (got < expected) {
-    ssize_t n = ::read(fd, out.data() + got, expected - got);
+    const ssize_t n = ReadSome(fd, out.data() + got, expected - got);
     if (n < 0) {
-      if (errno == EINTR) continue;
       if (error) *error = Errno("read failed");
       ::close(fd);
       return std::nullopt;
@@ -129,9 +136,8 @@ std::optional<std::string> ReadLimited(const fs::path& path, std::size_t maxByte
   if (got == expected) {
     char chunk[64 * 1024];
     for (;;) {
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
+      const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
       if (n < 0) {
-        if (errno == EINTR) continue;
         if (error) *error = Errno("read failed");
         ::close(fd);
         return std::nullopt;

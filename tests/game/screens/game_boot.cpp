@@ -3,7 +3,6 @@
 #include "framework/core/core.h"
 #include "game/app/startup_hooks.h"
 #include "game/screens/game_screens.h"
-#include "platform/app/startup.h"
 #include "platform/resources/resources.h"
 
 namespace brisk::testing {
@@ -12,13 +11,7 @@ void GameBootTest::Boot() {
   platform::resources::SetRoot(BRISK_SOURCE_DIR "/assets");
   // As in a headless run: no network checks.
   tessaro::Core::Instance().CheckInternetConnection = false;
-  platform::Startup startup;
-  AddStartupHooks(startup);
-  startup.Run(platform::StartupMoment::BeforeSplash);
-  startup.Run(platform::StartupMoment::CodeLoaded);
-  startup.Run(platform::StartupMoment::BeforeFirstScene);
-  BuildFirstScene();
-  startup.Run(platform::StartupMoment::AfterFirstScene);
+  StartGame();
   ASSERT_NE(RunUntilState<State_Main>(), nullptr) << "the main screen never opened";
   Frames(1);  // its start: the level is prepared and loaded
 }

@@ -91,7 +91,9 @@ TEST_F(AnalyticsRemoteConfig, OversizedFileIsRefusedAndDefaultsStay) {
   Frames(6 * 60);
   EXPECT_TRUE(Analytics::RemoteConfigReceived());
   EXPECT_EQ(Analytics::RemoteConfig::Get("count", 3), 3);
-  EXPECT_GE(log_.Count("[Analytics] Can't read file: " + path().string() + ": larger than 1048576 bytes"), 1);
+  const std::string size = std::to_string(std::filesystem::file_size(path()));
+  EXPECT_GE(log_.Count("[Analytics] Can't read file: " + path().string() + ": too large: " + size +
+                       " bytes, the limit for this file is 1048576"), 1);
 }
 
 TEST_F(AnalyticsRemoteConfig, FileJustUnderTheLimitIsRead) {
