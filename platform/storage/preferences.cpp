@@ -1,5 +1,8 @@
 #include "platform/storage/preferences.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/log/log.h"
 #include "platform/records/json.h"
 #include "platform/storage/files.h"
@@ -57,7 +60,14 @@ void Set(std::string_view key, Json value) {
 
 int GetInt(std::string_view key, int d) {
   const Json* j = Find(key);
-  return j && j->is_number_integer() ? j->get<int>() : d;
+  if (!j || !j->is_number_integer()) return d;
+  // A stored number no int can hold (an edited or damaged file) reads as the default.
+  if (j->is_number_unsigned()) {
+    const auto u = j->get<std::uint64_t>();
+    return u <= std::uint64_t(INT_MAX) ? int(u) : d;
+  }
+  const auto i = j->get<std::int64_t>();
+  return i >= INT_MIN && i <= INT_MAX ? int(i) : d;
 }
 
 float GetFloat(std::string_view key, float d) {
