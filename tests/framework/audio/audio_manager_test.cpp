@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -102,6 +103,31 @@ TEST_F(AudioManagerTest, TracksRotateByTheStoredCounterAcrossEndsAndRestarts) {
   EXPECT_EQ(MusicClip(), "Musics/A_3");
   Seconds(8.2f);
   EXPECT_EQ(MusicClip(), "Musics/A_1");
+}
+
+// A rotation counter edited or worn out of range still picks one of the
+// tag's tracks, and the next one stored is in range again.
+TEST_F(AudioManagerTest, OutOfRangeStoredCountersStillPickATrack) {
+  struct Case {
+    const char* name;
+    int stored;
+    const char* track;
+    int next;
+  };
+  const Case cases[] = {
+      {"minus one", -1, "Musics/A_3", 0},
+      {"minus the track count", -3, "Musics/A_1", -2},
+      {"most negative", INT_MIN, "Musics/A_2", INT_MIN + 1},
+      {"largest", INT_MAX, "Musics/A_2", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::prefs::SetInt("AudioManager.MusicIndex.A", c.stored);
+    AudioManager::PlayMusic("A");
+    EXPECT_EQ(MusicClip(), c.track);
+    EXPECT_EQ(platform::prefs::GetInt("AudioManager.MusicIndex.A"), c.next);
+    AudioManager::PlayMusic("menu");  // so the next case starts a fresh "A" track
+  }
 }
 
 TEST_F(AudioManagerTest, TheWatchdogPlaysMenuWhenNothingWasAskedFor) {

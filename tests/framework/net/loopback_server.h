@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -56,6 +57,16 @@ class LoopbackServer {
       } else {
         r.status = online_ ? 204 : 503;
       }
+    });
+    // "/bytes/N" answers N bytes, streamed from one reused block.
+    route(R"(/bytes/(\d+))", [](auto& q, auto& r) {
+      const std::size_t total = std::stoull(q.matches[1].str());
+      r.set_content_provider(total, "application/octet-stream",
+                             [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               static const std::string block(1u << 20, 'x');
+                               (void)offset;
+                               return sink.write(block.data(), std::min(length, block.size()));
+                             });
     });
     // One request per connection, so stopping never waits on an idle keep-alive.
     server_.set_keep_alive_max_count(1);

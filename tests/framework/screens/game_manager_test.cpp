@@ -13,6 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/templates.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -169,6 +170,72 @@ TEST_F(Screens, MissingTemplatesAreReportedAndChangeNothing) {
   EXPECT_EQ(GameManager::OpenPopupFromTemplate<Popup_P1>(""), nullptr);
   GameManager::SetStatesPath("States/");
   EXPECT_FALSE(GameManager::IsEmpty());
+}
+
+TEST_F(Screens, TemplatesWithoutAScreenAreReportedAndChangeNothing) {
+  // A template that builds an object carrying no screen component.
+  auto bare = [](World& w) { return w.CreateObject("Bare"); };
+  Templates::Register(GameManager::StatesPath() + "State_Bare", bare);
+  GameState* a = GameManager::OpenState<State_A>();
+  GameState* b = GameManager::OpenState<State_B>();
+  const std::vector<std::string> history{"State_B", "State_A"};
+  int backEvents = 0, openEvents = 0;
+  GameManager::OnBackButton().Subscribe([&](GameState*) { ++backEvents; });
+  GameManager::OnOpenState().Subscribe([&](GameState*) { ++openEvents; });
+
+  EXPECT_EQ(GameManager::OpenState("State_Bare"), nullptr);
+  EXPECT_TRUE(log_.Contains("States/State_Bare has no screen component"));
+  EXPECT_EQ(GameManager::CurrentState(), b);
+  EXPECT_EQ(GameManager::TypeStack(), history);
+  EXPECT_EQ(GameManager::OpenPopup("State_Bare"), nullptr);
+  EXPECT_EQ(GameManager::CurrentPopup(), nullptr);
+
+  // Going back to a state whose template is gone.
+  GameManager::SetStatesPath("Nowhere/");
+  b->Back();
+  EXPECT_TRUE(log_.Contains("GameManager could not find State_A"));
+  EXPECT_EQ(GameManager::CurrentState(), b);
+  EXPECT_EQ(GameManager::TypeStack(), history);
+
+  // ... or whose template now builds no screen.
+  GameManager::SetStatesPath("Bare/");
+  Templates::Register("Bare/State_A", bare);
+  b->Back();
+  EXPECT_TRUE(log_.Contains("Bare/State_A has no screen component"));
+  EXPECT_EQ(GameManager::CurrentState(), b);
+  EXPECT_EQ(GameManager::TypeStack(), history);
+  GameManager::SetStatesPath("States/");
+
+  EXPECT_EQ(backEvents, 0);
+  EXPECT_EQ(openEvents, 0);
+  Frames(1);
+  EXPECT_EQ(world().FindObjectsOfType<State_B>().size(), 1u) << "the current state was closed";
+  EXPECT_EQ(world().Find("Bare"), nullptr) << "an object built without a screen was left behind";
+  b->Back();  // with the templates back, going back works again
+  EXPECT_TRUE(Current<State_A>());
+  EXPECT_NE(GameManager::CurrentState(), a);
+}
+
+TEST_F(Screens, PopupsDestroyedByOtherCodeLeaveTheStack) {
+  GameManager::OpenState<State_Counting>();
+  auto* p1 = GameManager::OpenPopup<Popup_P1>();
+  auto* p2 = GameManager::OpenPopup<Popup_P2>();
+  auto* p3 = GameManager::OpenPopup<Popup_P1>();
+  world().Destroy(&p3->object());
+  EXPECT_EQ(GameManager::CurrentPopup(), p2) << "a popup being destroyed is no longer the top one";
+  EXPECT_EQ(GameManager::StateStack(), (std::vector<GameState*>{p2, p1}));
+  Frames(1);
+  world().Destroy(&p1->object());  // one below the top
+  Frames(1);
+  EXPECT_EQ(GameManager::StateStack(), std::vector<GameState*>{p2});
+  EXPECT_EQ(GameManager::CurrentPopup(), p2);
+  EXPECT_FALSE(GameManager::ClosePopup(p1));
+  world().Destroy(&p2->object());
+  EXPECT_EQ(GameManager::CurrentPopup(), nullptr);
+  EXPECT_TRUE(GameManager::StateStack().empty());
+  EXPECT_EQ(GameManager::ClosePopup(true), 0);
+  PressBack();  // the key reaches the state, not a destroyed popup
+  EXPECT_EQ(State_Counting::backs, 1);
 }
 
 TEST_F(Screens, ScreensHangUnderTheRegisteredCanvasOrGetTheMainCamera) {

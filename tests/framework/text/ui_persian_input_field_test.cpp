@@ -64,6 +64,23 @@ TEST_F(PersianInputField, WithoutAFieldOrLabelItSaysSoAndStops) {
   EXPECT_EQ(unlabeled->inputText(), nullptr);
 }
 
+TEST_F(PersianInputField, ALabelOnTheFieldsOwnObjectIsRefused) {
+  InputField* field = CreateField(false);
+  Text* own = field->object().AddComponent<Text>();
+  own->SetText("typed");
+  field->textComponent = own;
+  const platform::Color before = own->color;
+  auto* persian = field->object().AddComponent<UIPersianInputField>();
+  EXPECT_FALSE(persian->enabled());
+  EXPECT_TRUE(log_.Contains("Can't find objects in NameField"));
+  EXPECT_EQ(persian->inputText(), nullptr);
+  EXPECT_EQ(own->color.a, before.a) << "the label was hidden with nothing to show in its place";
+  // No copy of the field's object, which would bring a second field along.
+  EXPECT_EQ(world().FindObjectsOfType<InputField>().size(), 1u);
+  EXPECT_EQ(world().FindObjectsOfType<UIPersianInputField>().size(), 1u);
+  EXPECT_EQ(world().FindObjectsOfType<Text>().size(), 1u);
+}
+
 TEST_F(PersianInputField, FieldOutlivingTheComponentIsSafe) {
   InputField* field = CreateField();
   auto* persian = field->object().AddComponent<UIPersianInputField>();
