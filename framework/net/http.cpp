@@ -237,7 +237,9 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
                                      timedOut ? "Timed out after " + std::to_string(r.timeout) + " s" : "",
                                      credentials));
     const long code = transfer->done() ? transfer->responseCode() : 0;
-    if (transfer->done() && code >= 200 && code <= 299) {
+    // A transfer that broke off (its answer over the size limit, the
+    // connection lost mid-body) is no success, whatever its status line said.
+    if (transfer->done() && transfer->error().empty() && code >= 200 && code <= 299) {
       std::string text = MonoEx::GetWithoutBOM(utf8::Repaired(transfer->body()));
       transfer.reset();
       Complete(r, Status::Done, std::move(text));

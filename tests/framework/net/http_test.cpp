@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/net/http_test_fixture.h"
+#include "framework/net/transfers.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -133,6 +134,19 @@ TEST_F(HttpThreadedTest, RetriesAreASecondApartAndCompleteOnceAfterTheLast) {
     EXPECT_LT(hitTimes[i] - hitTimes[i - 1], 1.75f) << "a retry waits one second, plus the frames its transfer takes";
   }
   EXPECT_GE(o.gameTime - hitTimes[0], 2.f);
+}
+
+TEST_F(HttpThreadedTest, AnswersLargerThanTheBodyLimitFail) {
+  constexpr std::size_t kLimit = tessaro::net::TransferPool::kMaxBodyBytes;
+  net_test::Outcome atLimit = Fetch(server_.Url("/bytes/" + std::to_string(kLimit)));
+  EXPECT_EQ(atLimit.status, Status::Done);
+  EXPECT_EQ(atLimit.text ? atLimit.text->size() : 0u, kLimit);
+
+  net_test::Outcome over = Fetch(server_.Url("/bytes/" + std::to_string(kLimit + 1)));
+  EXPECT_EQ(over.calls, 1);
+  EXPECT_EQ(over.status, Status::NetworkError);
+  EXPECT_FALSE(over.text);
+  EXPECT_TRUE(log_.Contains("the answer is larger than " + std::to_string(kLimit) + " bytes"));
 }
 
 TEST_F(HttpThreadedTest, ZeroAttemptsStillCompletesOnceWithoutSending) {
