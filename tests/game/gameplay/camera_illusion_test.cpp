@@ -80,6 +80,37 @@ TEST_F(CameraTest, AfterTheFinishTheCameraSwaysAroundTheFinishedPose) {
   EXPECT_NEAR(camera->fieldOfView, 53, 1e-3);
 }
 
+// Signed difference in degrees, folded into [-180, 180).
+float AngleOff(float a, float b) {
+  float d = std::fmod(a - b + 180.f, 360.f);
+  if (d < 0) d += 360.f;
+  return d - 180.f;
+}
+
+// From a yaw of 350 to one of 10 the camera turns the 20 degrees through 0,
+// never swinging the long way past 180.
+TEST_F(CameraTest, RunningBlendsTheYawTheShortWayRound) {
+  auto& tuning = brisk::Config::Gameplay();
+  const auto kept = tuning.cameraRotation;
+  tuning.cameraRotation.y = 10;
+  hero->Go();
+  Frames(1);
+  heroCamera->rotation = {kept.x, 350, kept.z};
+  float previous = AngleOff(heroCamera->rotation.y, 10);
+  float farthest = std::fabs(previous);
+  for (int i = 0; i < 3 * 60; ++i) {
+    Frames(1);
+    const float off = AngleOff(heroCamera->rotation.y, 10);
+    farthest = std::max(farthest, std::fabs(off));
+    EXPECT_GE(off, previous - 1e-3f) << "frame " << i << ": the yaw turned away from the target";
+    previous = off;
+  }
+  EXPECT_LE(farthest, 20.f + 1e-3f);
+  EXPECT_NEAR(AngleOff(heroCamera->rotation.y, 10), 0, 0.1f);
+  EXPECT_NEAR(AngleOff(camera->transform().localEulerAngles().y, 10), 0, 0.1f);
+  tuning.cameraRotation = kept;
+}
+
 class IllusionTest : public GameplayTest {};
 
 TEST_F(IllusionTest, AttachesToAGateOnlyWhileTheHeroMoves) {

@@ -72,6 +72,31 @@ TEST_F(HeroTest, TheDragControllerTurnsVerticalDragIntoSize) {
   EXPECT_EQ(controller->Value(), 0);
 }
 
+// A screen that reports no usable density is read as a phone's 160 dpi, so a
+// drag still turns into a size change instead of a division by zero.
+struct MissingDpiCase {
+  std::string name;
+  float dpi;
+};
+void PrintTo(const MissingDpiCase& c, std::ostream* os) { *os << c.name; }
+
+class HeroMissingDpiTest : public HeroTest, public ::testing::WithParamInterface<MissingDpiCase> {};
+
+TEST_P(HeroMissingDpiTest, DragIsMeasuredAtAPhonesDensity) {
+  auto* controller = world().CreateObject("Controller")->AddComponent<brisk::PlayerController>();
+  auto& input = engine().input();
+  input.SetDpi(GetParam().dpi);
+  input.Push({platform::InputEvent::Type::PointerDown, {100, 300}, 0});
+  Frames(1);
+  input.Push({platform::InputEvent::Type::PointerMove, {100, 340}, 0});
+  Frames(1);
+  EXPECT_NEAR(controller->Value(), 0.25f, 1e-5) << "40 px up is a quarter inch at 160 dpi";
+}
+INSTANTIATE_TEST_SUITE_P(Screens, HeroMissingDpiTest,
+                         ::testing::Values(MissingDpiCase{"Zero", 0.f}, MissingDpiCase{"BelowOne", 0.5f},
+                                           MissingDpiCase{"Negative", -96.f}),
+                         [](const auto& info) { return info.param.name; });
+
 // Size changes that are not numbers, straight or through the drag controller.
 struct BadDragCase {
   std::string name;

@@ -3,6 +3,7 @@
 #include "game/gameplay/auto_rotate.h"
 #include "game/gameplay/bots/level_run.h"
 #include "game/gameplay/effector.h"
+#include "game/gameplay/followed.h"
 #include "game/gameplay/gameplay_fixture.h"
 #include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/layers.h"
@@ -13,6 +14,7 @@
 #include "game/gameplay/road.h"
 #include "game/model/play_info.h"
 #include "game/model/settings.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace gameplay_test {
@@ -194,6 +196,82 @@ TEST_F(LevelObjectsTest, GemsCountWhenPlacedAndWhenTaken) {
   EXPECT_EQ(PlayInfo::result.grabGems, spots);
   EXPECT_TRUE(world().FindObjectsOfType<brisk::Gem>().empty());
   for (auto* spot : world().FindObjectsOfType<brisk::SpawnGem>()) EXPECT_EQ(spot->transform().childCount(), 0);
+}
+
+// A body on the hero's layer with two colliders side by side: both touch a
+// pickup placed where the body stands, so two contacts start in one step.
+class TwoContactTest : public LevelObjectsTest {
+ protected:
+  platform::Object* TwoPartBody(platform::Vec3 at) {
+    platform::Object* body = world().CreateObject("Hero");
+    body->SetLayer(Layer::Hero);
+    body->transform().SetPosition(at);
+    body->AddComponent<platform::Rigidbody>()->SetUseGravity(false);
+    for (float x : {-0.2f, 0.2f}) {
+      platform::Object* part = world().CreateObject(x < 0 ? "Left" : "Right", &body->transform());
+      part->SetLayer(Layer::Hero);
+      part->transform().SetLocalPosition({x, 0, 0});
+      part->AddComponent<platform::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+    }
+    return body;
+  }
+  platform::Object* Pickup(const std::string& name, platform::Vec3 at, int layer) {
+    platform::Object* o = world().CreateObject(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(at);
+    auto* box = o->AddComponent<platform::BoxCollider>();
+    box->SetSize({1, 1, 1});
+    box->SetTrigger(true);
+    return o;
+  }
+};
+
+TEST_F(TwoContactTest, AGemTouchedByTwoCollidersInOneStepCountsOnce) {
+  platform::Object* gem = Pickup("Gem", {0, 0, 5}, Layer::Gem);
+  gem->AddComponent<brisk::Gem>();
+  platform::Ref<platform::Object> alive = gem;
+  const int before = PlayInfo::result.grabGems;
+  TwoPartBody({0, 0, 5});
+  Frames(3);
+  EXPECT_FALSE(alive) << "the gem is taken";
+  EXPECT_EQ(PlayInfo::result.grabGems, before + 1);
+}
+
+TEST_F(TwoContactTest, TheFoodTouchedByTwoCollidersInOneStepCountsOnce) {
+  PlayInfo::level.foodSpeed = {0, 0};  // it stands still where it starts
+  MakePiece({{0, 0, 0}, {0, 0, 1}, {0, 0, 101}});
+  platform::Object* carrier = Pickup("Food", {0, 0, 1}, Layer::Food);
+  auto* food = carrier->AddComponent<brisk::Followed>();
+  food->Go();
+  Frames(1);
+  platform::Ref<platform::Object> alive = carrier;
+  TwoPartBody(carrier->transform().position());
+  Frames(3);
+  EXPECT_FALSE(alive) << "the food is caught";
+  EXPECT_EQ(PlayInfo::result.grabFoods, 1);
+}
+
+// Should both contacts reach the hooks before the removal takes effect (the
+// second one already queued), the pickup still counts only the first.
+TEST_F(TwoContactTest, PickupHooksReachedTwiceInOneStepCountOnce) {
+  PlayInfo::level.foodSpeed = {0, 0};
+  MakePiece({{0, 0, 0}, {0, 0, 1}, {0, 0, 101}});
+  auto* gem = Pickup("Gem", {0, 0, 5}, Layer::Gem)->AddComponent<brisk::Gem>();
+  auto* food = Pickup("Food", {0, 0, 1}, Layer::Food)->AddComponent<brisk::Followed>();
+  food->Go();
+  platform::Object* body = TwoPartBody({0, 0, -20});  // far from both
+  Frames(1);
+  const int gemsBefore = PlayInfo::result.grabGems;
+  const int foodsBefore = PlayInfo::result.grabFoods;
+  for (platform::Transform* part : body->transform().children()) {
+    auto* collider = part->object().GetComponent<platform::Collider>();
+    ASSERT_NE(collider, nullptr);
+    gem->OnTriggerEnter(*collider);
+    food->OnTriggerEnter(*collider);
+  }
+  EXPECT_EQ(PlayInfo::result.grabGems, gemsBefore + 1);
+  EXPECT_EQ(PlayInfo::result.grabFoods, foodsBefore + 1);
+  EXPECT_TRUE(food->caught());
 }
 
 struct KeyCase {

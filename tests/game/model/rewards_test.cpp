@@ -104,6 +104,22 @@ TEST_F(RewardsTest, GetHeroChoosesOnlyLockedChestHeroes) {
   EXPECT_EQ(Rewards::GetHero({100, 0, 0}), 0);  // every chest hero owned
 }
 
+// A random source that answers outside the asked range still yields one of
+// the locked chest heroes: the nearest end of the candidate list.
+TEST_F(RewardsTest, GetHeroPickOutsideTheCandidatesIsClampedToThem) {
+  for (int id = 9; id <= 17; ++id)
+    if (id != 11 && id != 15) Profile::AddHero(id);
+  struct Case {
+    int pick;
+    int expected;
+  };
+  const Case cases[] = {{2, 15}, {9, 15}, {INT_MAX, 15}, {-1, 11}, {INT_MIN, 11}};
+  for (const auto& c : cases) {
+    Script({0, c.pick});
+    EXPECT_EQ(Rewards::GetHero({100, 0, 0}), c.expected) << "pick " << c.pick;
+  }
+}
+
 TEST_F(RewardsTest, GetResultDrawsInOrderAndAddsTheFoodBonus) {
   model::Reward reward;
   reward.chanceGems = {100, 1, 100};

@@ -4,6 +4,7 @@
 
 #include "infrastructure/analytics/analytics_fixture.h"
 #include "infrastructure/analytics/events.h"
+#include "infrastructure/loader/loader.h"
 #include "platform/tasks/scheduler.h"
 
 namespace infrastructure {
@@ -130,6 +131,52 @@ TEST_F(AnalyticsRemoteConfig, WaitEndsAsSoonAsTheConfigurationArrives) {
   engine().scheduler().Spawn(Analytics::WaitForRemoteConfig());
   Frames(5);
   EXPECT_TRUE(log_.Contains("[Analytics] Remote config received? True"));
+}
+
+
+// A back end whose fetch call itself throws, as an SDK that is not ready does.
+class ThrowingFetchAnalytics : public RecordingAnalytics {
+ public:
+  explicit ThrowingFetchAnalytics(std::filesystem::path folder) : RecordingAnalytics(std::move(folder)) {}
+  void FetchRemoteConfig(std::function<void(bool success)> onReceived) override {
+    if (throwsLeft > 0) {
+      --throwsLeft;
+      throw std::runtime_error("fetch service not ready");
+    }
+    RecordingAnalytics::FetchRemoteConfig(std::move(onReceived));
+  }
+  int throwsLeft = 1;
+};
+
+class AnalyticsThrowingFetch : public testing_support::EngineTest {
+ protected:
+  AnalyticsThrowingFetch() { Analytics::Initialize(backend_); }
+  std::shared_ptr<ThrowingFetchAnalytics> backend_ = std::make_shared<ThrowingFetchAnalytics>(dataDir());
+};
+
+// The throw is one failed attempt: the retry a second later succeeds, and the
+// loader finishes well before the wait would give up.
+TEST_F(AnalyticsThrowingFetch, ThrowCountsAsAFailedAttemptAndTheLoaderCompletes) {
+  std::ofstream(dataDir() / RecordingAnalytics::kRemoteConfigFile) << R"({"ab_test_name":"onboarding","ab_test_variant":"B"})";
+  Loader::OnRuntimeInitialize();
+  Frames(2 * 60);
+  EXPECT_TRUE(Loader::Completed()) << "start-up must not wait out the whole remote-config timeout";
+  EXPECT_EQ(Analytics::RemoteConfigTries(), 2);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+  EXPECT_EQ(backend_->UserProperties()["onboarding_variant"], "B");
+  EXPECT_TRUE(log_.Contains("[Analytics] fetch service not ready"));
+  EXPECT_TRUE(log_.Contains("[Analytics] Remote config received? True"));
+}
+
+// A back end that throws on every attempt still lets start-up finish after the last try.
+TEST_F(AnalyticsThrowingFetch, AlwaysThrowingFetchEndsAfterTheLastAttempt) {
+  backend_->throwsLeft = 1000;
+  Loader::OnRuntimeInitialize();
+  Frames(6 * 60);
+  EXPECT_TRUE(Loader::Completed());
+  EXPECT_EQ(Analytics::RemoteConfigTries(), Analytics::kMaxRemoteConfigTries);
+  EXPECT_TRUE(Analytics::RemoteConfigReceived());
+  EXPECT_EQ(log_.Count("[Analytics] fetch service not ready"), Analytics::kMaxRemoteConfigTries);
 }
 
 }  // namespace

@@ -184,4 +184,26 @@ TEST_F(RenderOffscreen, CameraCullingMaskHidesOtherLayers) {
   EXPECT_EQ(Fraction(*Shot(), 170, 310, 190, 330, Reddish), 0.f);
 }
 
+// A camera whose pre-render hook throws costs nothing but that hook: the
+// other cameras' hooks run, the frame is drawn and the error is logged.
+TEST_F(RenderOffscreen, ThrowingPreRenderHookLeavesTheOtherCamerasDrawing) {
+  auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
+  box->color = {1, 0, 0, 1};
+  auto* broken = world().CreateObject("Broken")->AddComponent<Camera>();
+  broken->depth = -1;  // its hook runs before the main camera's
+  broken->cullingMask = 0;
+  broken->onPreRender.Subscribe([](Camera&) { throw std::runtime_error("hook broke"); });
+  int mainHooks = 0;
+  camera_->onPreRender.Subscribe([&](Camera&) { ++mainHooks; });
+  const int drawn = display_->renderer().framesDrawn();
+  TexturePtr frame = Shot();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(mainHooks, 1);
+  EXPECT_EQ(display_->renderer().framesDrawn(), drawn + 1);
+  EXPECT_GT(Fraction(*frame, 170, 310, 190, 330, Reddish), 0.95f) << "the main camera still drew the box";
+  EXPECT_EQ(log_.Count("[Camera] hook broke"), 1);
+  Frames(2);
+  EXPECT_EQ(mainHooks, 3) << "later frames go on";
+}
+
 }  // namespace
