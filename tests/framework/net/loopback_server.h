@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/net/loopback_socket.h"
+
 namespace net_test {
 
 struct Received {
@@ -122,15 +124,7 @@ class LoopbackServer {
 class SilentServer {
  public:
   SilentServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 16);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    fd_ = ListenOnLoopback(port_);
   }
   ~SilentServer() { ::close(fd_); }
   SilentServer(const SilentServer&) = delete;
