@@ -46,8 +46,6 @@ class State_Playing : public tessaro::GameState {
 
 class State_Win : public tessaro::GameState {
  public:
-  static constexpr const char* kClaimPlacement = "campaignWinClaim";
-
   platform::Ref<platform::Object> foodsViewHolder, rewardGemsHolder;
   platform::Ref<platform::ui::Text> rewardGemsLabel, titleLabel;
   platform::Ref<platform::ui::Button> adButton, noButton, nextButton;
@@ -56,8 +54,12 @@ class State_Win : public tessaro::GameState {
   void Back() override;
   // The rewarded ad that multiplies the level's gems; pays once.
   void Claim();
+  // What the claim multiplies the level's gems by.
+  static int ClaimMultiplier();
 
  private:
+  // Pays what multiplying `gems` adds and saves; returns the multiplied gems.
+  static int PayClaimOn(int gems);
   void ShowReward();
   void PayClaim();
   platform::Task<> Present();
