@@ -45,7 +45,7 @@ TEST_F(BriskAdTest, TheLevelsModePicksThePlacements) {
       {info::Level::Campaign, "campaign_end", "campaign_losing", "campaign_win_claim"},
       {info::Level::Bonus, "bonus_end", "bonus_losing", "bonus_win_claim"},
       {info::Level::Challenging, "challenge_end", "challenge_losing", "challenge_win_claim"},
-      {info::Level::Mode(5), nullptr, nullptr, nullptr},
+      {info::Level::Mode(3), nullptr, nullptr, nullptr},  // the one value the type holds beyond the three
   };
   BootScripted();
   provider_->onShow = [](const Call& c) { c.Succeed(); };

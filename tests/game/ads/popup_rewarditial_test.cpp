@@ -126,6 +126,16 @@ TEST_F(RewarditialPopupTest, ADelayOfZeroShowsZeroForASecondAndANegativeOneStart
   EXPECT_EQ(labels_[0].first, "as laid out");
 }
 
+TEST_F(RewarditialPopupTest, TheLargestStoredDelayCountsDownFromItself) {
+  infrastructure::Rewarditial::SetDelay(2147483647);
+  auto* popup = Open();
+  Watch(popup, 1.5f);
+  ASSERT_EQ(labels_.size(), 2u);
+  EXPECT_EQ(labels_[0].first, "Video starting in 2147483647...");
+  EXPECT_EQ(labels_[1].first, "Video starting in 2147483646...");
+  EXPECT_TRUE(provider_->calls.empty());
+}
+
 TEST_F(RewarditialPopupTest, DecliningDuringTheCountdownAnswersAtOnceAndNothingShowsLater) {
   for (bool byButton : {true, false}) {
     SCOPED_TRACE(byButton ? "no-thanks button" : "back key");
