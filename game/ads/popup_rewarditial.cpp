@@ -12,6 +12,13 @@ namespace {
 constexpr platform::Logger kLog{"Popup_Rewarditial"};
 }
 
+void Popup_Rewarditial::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("title", title);
+  m.Bind("description", description);
+  m.Bind("countingLabel", countingLabel);
+  m.Bind("noThanksButton", noThanksButton);
+}
+
 Popup_Rewarditial* Popup_Rewarditial::Setup(const std::string& titleText, const std::string& descriptionText,
                                             const infrastructure::AdPlace& place,
                                             infrastructure::Ad::Completion onDone) {

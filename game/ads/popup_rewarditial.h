@@ -3,6 +3,7 @@
 // then the rewarditial ad starts and the popup closes; declining (the
 // no-thanks button or the back key) closes it and answers (false, false) at
 // once. The callback hears exactly one answer, from the ad or the decline.
+// Its layout is assets/States/Popup_Rewarditial.json.
 //
 //   GameManager::OpenPopup<Popup_Rewarditial>()
 //       ->Setup("FREE GEMS", "Watch a video", Config::AdPlaces().rewardResource, onDone);
@@ -31,6 +32,7 @@ class Popup_Rewarditial : public tessaro::GameState {
   Popup_Rewarditial* Setup(const std::string& titleText, const std::string& descriptionText,
                            const infrastructure::AdPlace& place, infrastructure::Ad::Completion onDone);
 
+  void DeclareMembers(tessaro::LayoutMembers& m) override;
   void Start() override;
   void Back() override;
 

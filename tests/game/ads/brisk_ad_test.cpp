@@ -8,6 +8,7 @@
 #include "framework/net/http.h"
 #include "framework/screens/popup_confirm.h"
 #include "game/ads/brisk_ad.h"
+#include "game/ads/popup_rewarditial.h"
 #include "game/model/config.h"
 #include "game/model/play_info.h"
 #include "infrastructure/profile/profile.h"
@@ -153,6 +154,23 @@ TEST_F(BriskAdTest, ARewardReportedAfterTheRequestGaveUpIsPaidAsThePlacementsGem
   late.Succeed(true);
   EXPECT_EQ(infrastructure::Profile::Gems(), before + 40);
   EXPECT_EQ(answers, 1);
+}
+
+TEST_F(BriskAdTest, TheShippedRewarditialPopupCountsDownAndTheFallbackProviderRewards) {
+  Boot();
+  auto* popup = GameManager::OpenPopup<Popup_Rewarditial>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->title && popup->description && popup->countingLabel && popup->noThanksButton)
+      << "every member binds to the layout";
+  std::vector<std::pair<bool, bool>> answers;
+  popup->Setup("FREE GEMS", "Watch a video for 5 gems", infrastructure::AdPlace(infrastructure::AdType::Rewarditial,
+                                                                                "rewarditial_gems"),
+               [&](bool succeed, bool rewarded) { answers.emplace_back(succeed, rewarded); });
+  Frames(2);
+  EXPECT_EQ(popup->countingLabel->text(), "Video starting in 5...");
+  EXPECT_EQ(popup->title->text(), "FREE GEMS");
+  ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 7 * 60));
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{true, true}}));
 }
 
 }  // namespace
