@@ -1,5 +1,7 @@
 #include "framework/screens/screen_templates.h"
 
+#include "framework/controls/control_types.h"
+#include "framework/particles/particle_types.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/popup_confirm.h"
@@ -18,6 +20,8 @@ void RegisterFrameworkComponentTypes() {
   platform::ComponentTypes::Register<Popup_Confirm>("Popup_Confirm");
   platform::ComponentTypes::Register<Game>("Game");
   platform::ComponentTypes::Register<BrushTemplate>("BrushTemplate");
+  RegisterParticleComponentTypes();
+  RegisterControlComponentTypes();
 }
 
 void RegisterFrameworkScreens() {

@@ -3,6 +3,7 @@
 #include "framework/screens/screen_templates.h"
 #include "game/gameplay/player_controller.h"
 #include "game/screens/game_screens.h"
+#include "game/ui/resource_presenters.h"
 #include "platform/ui/ui_builder.h"
 
 namespace brisk {
@@ -140,6 +141,7 @@ void LayoutPause(Popup_Pause& s, platform::Object& root) {
 }  // namespace
 
 void RegisterGameScreens() {
+  RegisterGameUi();
   tessaro::RegisterScreen<State_Main>(LayoutMain);
   tessaro::RegisterScreen<State_Playing>(LayoutPlaying);
   tessaro::RegisterScreen<State_Win>(LayoutWin);
