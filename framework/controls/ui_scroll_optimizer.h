@@ -40,6 +40,7 @@ class UIScrollOptimizer : public platform::Component {
 
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override { StopAllRoutines(); }
   void Load(const platform::Json& j);
 
  private:
