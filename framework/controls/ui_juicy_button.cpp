@@ -14,13 +14,13 @@ UiJuicyButton::UiJuicyButton(const UiJuicyButton& o)
 
 void UiJuicyButton::Awake() {
   if (!button) button = buttonPath_.empty() ? object().GetComponentInChildren<ui::Button>(true)
-                                            : FindAtPath<ui::Button>(*this, buttonPath_);
+                                            : FindAtPath<ui::Button>(*this, "button", buttonPath_);
   if (!caption) caption = captionPath_.empty() ? object().GetComponentInChildren<ui::Text>(true)
-                                               : FindAtPath<ui::Text>(*this, captionPath_);
+                                               : FindAtPath<ui::Text>(*this, "caption", captionPath_);
   if (particles.empty()) {
     if (particlesGiven_) {
       for (const std::string& path : particlePaths_)
-        if (auto* e = FindAtPath<UiParticleEmitter>(*this, path)) particles.emplace_back(e);
+        if (auto* e = FindAtPath<UiParticleEmitter>(*this, "particles", path)) particles.emplace_back(e);
     } else {
       for (auto* e : object().GetComponentsInChildren<UiParticleEmitter>(true)) particles.emplace_back(e);
     }

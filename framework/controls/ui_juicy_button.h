@@ -8,7 +8,7 @@
 // Found when not given: the first button and text on the object or below
 // it, every emitter on and below it, and an opacity group (added when none).
 //
-// In prefabs (paths are children of the object):
+// In prefabs (objects named as in framework/util/component_path.h):
 //   { "type": "UiJuicyButton", "button": "", "caption": "Label", "particles": ["Sparkles"] }
 #include <string>
 #include <vector>

@@ -86,10 +86,10 @@ ResourcePresenter::ResourcePresenter(const ResourcePresenter& o)
       finishedSound(o.finishedSound), textPath_(o.textPath_), iconPath_(o.iconPath_), rendererPath_(o.rendererPath_) {}
 
 void ResourcePresenter::Awake() {
-  if (!text && !textPath_.empty()) text = FindAtPath<ui::Text>(*this, textPath_);
-  if (!icon && !iconPath_.empty()) icon = FindAtPath<ui::Image>(*this, iconPath_);
+  if (!text && !textPath_.empty()) text = FindAtPath<ui::Text>(*this, "text", textPath_);
+  if (!icon && !iconPath_.empty()) icon = FindAtPath<ui::Image>(*this, "icon", iconPath_);
   if (!particleRenderer && !rendererPath_.empty())
-    particleRenderer = FindAtPath<UiParticleRenderer>(*this, rendererPath_);
+    particleRenderer = FindAtPath<UiParticleRenderer>(*this, "particleRenderer", rendererPath_);
 }
 
 void ResourcePresenter::Start() { canvas = GetComponentInParent<ui::Canvas>(true); }

@@ -18,7 +18,7 @@
 //     int Value() const override;
 //   };
 //
-// In prefabs (paths are children of the counter's object):
+// In prefabs (objects named as in framework/util/component_path.h):
 //   { "type": "UiGemsPresenter", "source": "Profile", "text": "Label", "icon": "Icon",
 //     "particleRenderer": "Icon/Fly", "particleSound": "Sounds/GetGems", "maxParticles": 20 }
 #include <functional>

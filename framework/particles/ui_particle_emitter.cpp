@@ -32,7 +32,7 @@ UiParticleEmitter::UiParticleEmitter(const UiParticleEmitter& o)
 
 UiParticleRenderer* UiParticleEmitter::Renderer() {
   if (UiParticleRenderer* r = particleRenderer.get()) return r;
-  if (!particleRendererPath.empty()) particleRenderer = FindAtPath<UiParticleRenderer>(*this, particleRendererPath);
+  if (!particleRendererPath.empty()) particleRenderer = FindAtPath<UiParticleRenderer>(*this, "particleRenderer", particleRendererPath);
   else particleRenderer = object().GetComponentInChildren<UiParticleRenderer>(true);
   return particleRenderer.get();
 }

@@ -9,8 +9,8 @@
 //   emitter->Play({0, 0, 0});        // every particle flies to that point of the renderer
 //   emitter->Stop(false);            // living particles finish
 //
-// In prefabs ("particleRenderer" is a child path; "" or absent: the first
-// renderer on this object or below it):
+// In prefabs ("particleRenderer" names an object as in framework/util/component_path.h;
+// absent: the first renderer on this object or below it):
 //   { "type": "UiParticleEmitter", "duration": 1, "loop": false, "rateOverTime": 0,
 //     "bursts": [[0, 8, 12]], "emitShape": "Circle", "emitShapeCircle": [0, 0, 1],
 //     "emitFrom": "Eadge", "startSpeed": { "mode": "TwoConstants", "constantMin": 40, "constantMax": 90 },

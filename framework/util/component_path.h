@@ -1,20 +1,38 @@
 #pragma once
-// Components that prefabs name by where they sit: a child path from the
-// owner's object ("Icon", "Panel/Label"), or "" for the owner's own object.
+// Components that prefabs name by where they sit, the way screens bind their
+// members (framework/screens/layout_members.h): the name of an object on or
+// below the owner's object, a path with "/" from it, or "." (or "") for the
+// owner's own object.
 //
-//   { "type": "UiGemsPresenter", "text": "Label", "particleRenderer": "Fly" }
+//   { "type": "UiGemsPresenter", "text": "Label", "particleRenderer": "Icon/Fly" }
+//
+// What cannot be found is logged as a warning naming the owner, the field
+// and why, and reads as none.
+#include <string>
 #include <string_view>
 
+#include "framework/screens/layout_members.h"
+#include "platform/log/log.h"
 #include "platform/scene/object.h"
 
 namespace tessaro {
 
-// The T at `path` below the owner's object, or none.
+void ReportMissingPart(const platform::Component& owner, std::string_view field, std::string_view where,
+                       std::string_view why);
+
+// The T that `where` names from the owner's object, or none.
 template <class T>
-T* FindAtPath(const platform::Component& owner, std::string_view path) {
-  if (path.empty() || path == ".") return owner.GetComponent<T>();
-  platform::Transform* t = owner.transform().Find(path);
-  return t ? t->object().GetComponent<T>() : nullptr;
+T* FindAtPath(const platform::Component& owner, std::string_view field, const std::string& where) {
+  if (where.empty() || where == ".") return owner.GetComponent<T>();
+  std::string error;
+  platform::Object* o = LayoutMembers::Resolve(owner.object(), platform::Json(where), error);
+  if (!o) {
+    ReportMissingPart(owner, field, where, error);
+    return nullptr;
+  }
+  T* found = o->GetComponent<T>();
+  if (!found) ReportMissingPart(owner, field, where, "it has no such component");
+  return found;
 }
 
 }  // namespace tessaro
