@@ -74,13 +74,13 @@ void UiParticleRenderer::Update() {
 
 void UiParticleRenderer::Step(float unscaledDelta, float scaledDelta) {
   if (particles.empty()) return;
-  // Survivors keep their order; a lifetime of 0 or less (or not a number) ends at once.
+  // Survivors keep their order; a lifetime of 0 or less (or not a number) ends on the next frame.
   std::size_t kept = 0;
   int expired = 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
     Particle& p = particles[i];
     p.age += unscaledDelta / p.lifetime;
-    if (p.age < kExpiry) {
+    if (p.lifetime > 0 && p.age < kExpiry) {
       if (kept != i) particles[kept] = p;
       ++kept;
     } else {

@@ -83,7 +83,8 @@ void UiSimpleParticle::Step(float dt, float scaledDelta) {
   for (std::size_t i = 0; i < quads.size(); ++i) {
     Quad& q = quads[i];
     q.age += dt / q.lifetime;
-    if (!(q.age < kExpiry)) {
+    // A lifetime of 0 or less (or not a number) ends on the next frame.
+    if (!(q.lifetime > 0 && q.age < kExpiry)) {
       ++expired;
       continue;
     }

@@ -1,5 +1,7 @@
 #include "framework/util/component_path.h"
 
+#include "platform/log/log.h"
+
 namespace tessaro {
 
 void ReportMissingPart(const platform::Component& owner, std::string_view field, std::string_view where,

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "framework/screens/layout_members.h"
-#include "platform/log/log.h"
 #include "platform/scene/object.h"
 
 namespace tessaro {

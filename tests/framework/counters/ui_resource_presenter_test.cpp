@@ -298,6 +298,15 @@ TEST_F(ResourcePresenterTest, PrefabsNameTheLabelIconAndRendererByPath) {
   EXPECT_FALSE(t->burst);
   EXPECT_EQ(t->emitFrom, tessaro::EmitFrom::Eadge);
   EXPECT_EQ(t->source, tessaro::SourceType::PlayingTotal);
+
+  // A name that finds nothing is told, and that part stays empty.
+  Json broken = prefab;
+  broken["components"][1]["icon"] = "Nope";
+  Object* other = Templates::Build(world(), broken, &canvas->transform(), problems);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->GetComponent<TestCounter>()->icon.get(), nullptr);
+  EXPECT_NE(other->GetComponent<TestCounter>()->text.get(), nullptr);
+  EXPECT_EQ(log_.Count("icon \"Nope\": no object named \"Nope\""), 1);
 }
 
 TEST(ResourceNumbers, RoundToTheNearestAndHalvesToEven) {

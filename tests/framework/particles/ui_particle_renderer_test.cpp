@@ -119,6 +119,16 @@ TEST_F(UiParticleRendererTest, EachExpiryIsToldOnceAndTheLastOnceWhateverHandler
   }
 }
 
+TEST_F(UiParticleRendererTest, AParticleWithoutALifetimeEndsOnTheNextFrame) {
+  Count();
+  for (float lifetime : {0.f, -1.f, NAN}) renderer->Add(lifetime, 1, 0, Color::White(), {}, {});
+  EXPECT_TRUE(MeshOf(*renderer).vertices.size() == 12u) << "drawn once where they were added";
+  Frames(1);
+  EXPECT_TRUE(renderer->particles.empty()) << "none lives on for ever";
+  EXPECT_EQ(dead, 3);
+  EXPECT_EQ(finished, 1);
+}
+
 TEST_F(UiParticleRendererTest, ClearRemovesEveryParticleWithoutEvents) {
   Count();
   for (int i = 0; i < 5; ++i) renderer->Add(0.2f, 1, 0, Color::White(), {}, {});

@@ -61,6 +61,22 @@ TEST_F(UIParticleSystemTest, AWholeSheetPlaysItsTilesRowByRowOverOneLife) {
   EXPECT_EQ(whole.vertices[3].uv, Vec2(0.25f, 1));
 }
 
+TEST_F(UIParticleSystemTest, ASheetWithoutTilesShowsTheWholeTexture) {
+  UIParticleSystem* mirror = Build([](ParticleSystem& s) {
+    s.textureSheetAnimation.enabled = true;
+    s.textureSheetAnimation.numTilesX = 0;
+    s.textureSheetAnimation.numTilesY = 3;
+  });
+  mirror->particleTexture = std::make_shared<Texture>();
+  ASSERT_TRUE(mirror->Initialize());
+  EXPECT_EQ(mirror->textureSheetAnimationFrames, 0);
+  system->Emit(1);
+  const ui::UiMesh mesh = MeshOf(*mirror);
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  EXPECT_EQ(mesh.vertices[1].uv, Vec2(0, 0));
+  EXPECT_EQ(mesh.vertices[3].uv, Vec2(1, 1));
+}
+
 TEST_F(UIParticleSystemTest, AnUnturnedParticleIsAnUprightSquareOfItsSizeAndTheSystemNoLongerDrawsItself) {
   UIParticleSystem* mirror = Build([](ParticleSystem&) {});
   auto* look = system->GetComponent<ParticleSystemRenderer>();

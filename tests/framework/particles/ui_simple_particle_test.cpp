@@ -75,6 +75,13 @@ TEST_F(UiSimpleParticleTest, QuadsAgeWhileTheGameIsPausedButTheirEndStopsDriftin
   EXPECT_TRUE(p->quads.empty());
   EXPECT_EQ(stopped, 1);
   EXPECT_EQ(finished, 1);
+
+  // A life of no length from content ends on the next frame instead of never.
+  p->startLife = {-1, -1};
+  p->Add({0, 0}, {10, 0}, Color::White(), 1);
+  Frames(1);
+  EXPECT_TRUE(p->quads.empty());
+  EXPECT_EQ(stopped, 2);
 }
 
 TEST_F(UiSimpleParticleTest, UiParticleEmitsAtItsRateFromOneIntervalAfterPlayAndBurstsAtOnce) {
