@@ -1,11 +1,13 @@
 #include "framework/screens/screen_templates.h"
 #include "game/ads/popup_rewarditial.h"
 #include "game/screens/game_screens.h"
+#include "game/ui/resource_presenters.h"
 #include "platform/resources/styles.h"
 
 namespace brisk {
 
 void RegisterGameScreens() {
+  RegisterGameUi();
   tessaro::RegisterScreenType<State_Main>();
   tessaro::RegisterScreenType<State_Playing>();
   tessaro::RegisterScreenType<State_Win>();

@@ -24,6 +24,8 @@ void State_Win::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Bind("adButton", adButton);
   m.Bind("noButton", noButton);
   m.Bind("nextButton", nextButton);
+  m.Bind("gemIcon", gemIcon);
+  m.Bind("gemCounter", gemCounter);
 }
 
 void State_Win::Start() {
@@ -31,6 +33,12 @@ void State_Win::Start() {
   const auto& result = PlayInfo::result;
   if (auto* h = foodsViewHolder.get()) h->SetActive(PlayInfo::foodId > 0 && result.grabFoods > 0);
   if (auto* h = rewardGemsHolder.get()) h->SetActive(result.reward.gems > 0);
+  // The level's gems are in the profile already; the counter shows them only
+  // once they have flown in.
+  if (auto* c = gemCounter.get()) {
+    c->currentValue = float(SaturatingSub(c->Value(), result.reward.gems));
+    c->UpdateText();
+  }
   ShowReward();
   if (auto* t = titleLabel.get()) t->SetText(PlayInfo::level.name);
   const bool offer = result.reward.gems > 0 && PlayInfo::level.number > Config::AdPlaces().rewardedMinLevel;
@@ -115,8 +123,10 @@ void State_Win::Back() {
   leaving_ = true;
   for (auto* b : {adButton.get(), noButton.get(), nextButton.get()})
     if (b) b->SetInteractable(false);
-  // Nothing is paid here: the gems went in with the level's bookkeeping.
+  // Nothing is paid here: the gems went in with the level's bookkeeping, and
+  // now fly from the reward into the counter.
   const int gems = PlayInfo::result.reward.gems;
+  if (auto* icon = gemIcon.get(); icon && gems > 0) UiGemsPresenter::Add(icon->transform(), gems);
   infrastructure::Profile::Save();
   platform::CurrentEngine().time().SetTimeScale(1);
   StartRoutine(LeaveAfter(gems > 0 ? 2.5f : 0.f));
