@@ -25,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/storage/disk.h"
@@ -47,7 +48,8 @@ class FaultyDisk : public Disk {
   struct Image {
     std::map<std::string, std::string> files;
     std::set<std::string> folders;
-    auto operator<=>(const Image&) const = default;
+    bool operator==(const Image& o) const { return files == o.files && folders == o.folders; }
+    bool operator<(const Image& o) const { return std::tie(files, folders) < std::tie(o.files, o.folders); }
   };
   struct PowerCut {
     int callsDone;  // the cut came after this many calls
