@@ -44,20 +44,27 @@ TEST(BriskDiskFull, AWindowRunTellsThePlayerOnceGoesOnAndSavesOnceThereIsRoom) {
   const fs::path data = dir.path() / "data", kept = dir.path() / "kept", state = dir.path() / "state.json";
   fs::create_directories(data);
   fs::create_directories(kept);
-  // A filler takes every byte of the folder's disk; three seconds into the
-  // run it goes. What the run saved is copied out before the disk goes.
+  // A filler takes every byte of the folder's disk; a second after the game
+  // has logged its failed save, the filler goes. What the run saved is
+  // copied out before the disk goes with the namespace.
   const std::string script =
       "mount -t tmpfs -o size=256k brisk-full \"$DATA\" || exit 90; "
       "head -c 4M /dev/zero > \"$DATA/filler\" 2>/dev/null; "
-      "(sleep 3; rm -f \"$DATA/filler\") & "
-      "\"$BRISK\" --frames 420 --data-dir \"$DATA\" --state-out \"$STATE\"; code=$?; "
-      "wait; rm -f \"$DATA/filler\"; cp -a \"$DATA/.\" \"$KEPT/\"; exit $code";
+      "\"$BRISK\" --frames 300 --data-dir \"$DATA\" --state-out \"$STATE\" >\"$LOG\" 2>&1 & game=$!; "
+      "(until grep -q \"Can.t save the file\" \"$LOG\"; do kill -0 $game 2>/dev/null || exit 0; sleep 0.1; done; "
+      "sleep 1; rm -f \"$DATA/filler\") & "
+      "wait $game; code=$?; wait; cp -a \"$DATA/.\" \"$KEPT/\"; exit $code";
+  const fs::path gameLog = dir.path() / "game.txt";
   const std::string command = "env -u SDL_VIDEODRIVER DISPLAY=" + server.display() + " DATA='" + data.string() +
-                              "' KEPT='" + kept.string() + "' STATE='" + state.string() + "' BRISK='" + kBrisk +
-                              "' unshare -rm sh -c '" + script + "' >" + (dir.path() / "log.txt").string() + " 2>&1";
+                              "' KEPT='" + kept.string() + "' STATE='" + state.string() + "' LOG='" +
+                              gameLog.string() + "' BRISK='" + kBrisk + "' unshare -rm sh -c '" + script + "' >" +
+                              (dir.path() / "log.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
-  std::ifstream logFile(dir.path() / "log.txt");
-  const std::string log{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+  std::string log;
+  for (const char* name : {"log.txt", "game.txt"}) {
+    std::ifstream in(dir.path() / name);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   ASSERT_TRUE(WIFEXITED(status)) << log;
   ASSERT_NE(WEXITSTATUS(status), 90) << "the memory file system could not be mounted: " << log;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "a window run goes on whatever the disk does: " << log;
