@@ -34,10 +34,9 @@ fs::path Normal(const fs::path& path) {
 // the program wrote `bytes`: nothing of the new bytes, all of them, the first
 // half of them, or their length with zeros in place of their content.
 std::vector<std::string> Outcomes(const std::string& flushed, const std::string& bytes) {
-  const std::size_t common =
-      std::size_t(std::mismatch(flushed.begin(), flushed.begin() + std::min(flushed.size(), bytes.size()), bytes.begin())
-                      .first -
-                  flushed.begin());
+  const std::size_t shorter = std::min(flushed.size(), bytes.size());
+  const std::size_t common = std::size_t(
+      std::mismatch(flushed.begin(), flushed.begin() + std::ptrdiff_t(shorter), bytes.begin()).first - flushed.begin());
   const std::size_t cut = common + (bytes.size() - std::min(common, bytes.size())) / 2;
   const std::string candidates[] = {
       flushed, bytes, bytes.substr(0, cut) + (flushed.size() > cut ? flushed.substr(cut) : std::string()),
@@ -221,21 +220,26 @@ void FaultyDisk::Make(Entry entry) {
   pending_.push_back(std::move(entry));
 }
 
+// Only what hangs below the root through folders that made it.
+std::vector<std::pair<std::string, int>> FaultyDisk::Reachable(const Names& names) const {
+  std::vector<std::pair<std::string, int>> reachable;
+  for (const auto& [path, node] : names) {
+    bool hangs = true;
+    for (std::string up = ParentOf(path); hangs && !up.empty(); up = ParentOf(up)) {
+      auto it = names.find(up);
+      hangs = it != names.end() && nodes_[std::size_t(it->second)].folder;
+    }
+    if (hangs) reachable.emplace_back(path, node);
+  }
+  return reachable;
+}
+
 std::vector<FaultyDisk::Image> FaultyDisk::ImagesNow() const {
   std::set<Image> images;
   for (std::size_t kept = 0; kept <= pending_.size(); ++kept) {
     Names names = durable_;
     for (std::size_t i = 0; i < kept; ++i) Apply(pending_[i], names);
-    // Only what hangs below the root through folders that made it.
-    std::vector<std::pair<std::string, int>> reachable;
-    for (const auto& [path, node] : names) {
-      bool hangs = true;
-      for (std::string up = ParentOf(path); hangs && !up.empty(); up = ParentOf(up)) {
-        auto it = names.find(up);
-        hangs = it != names.end() && nodes_[std::size_t(it->second)].folder;
-      }
-      if (hangs) reachable.emplace_back(path, node);
-    }
+    const auto reachable = Reachable(names);
     std::vector<int> unflushed;
     for (const auto& [path, node] : reachable) {
       const Node& n = nodes_[std::size_t(node)];
@@ -243,7 +247,10 @@ std::vector<FaultyDisk::Image> FaultyDisk::ImagesNow() const {
         unflushed.push_back(node);
     }
     std::vector<std::vector<std::string>> outcomes;
-    for (int node : unflushed) outcomes.push_back(Outcomes(nodes_[std::size_t(node)].flushed, nodes_[std::size_t(node)].bytes));
+    for (int node : unflushed) {
+      const Node& n = nodes_[std::size_t(node)];
+      outcomes.push_back(Outcomes(n.flushed, n.bytes));
+    }
     // Every combination of the files' outcomes, as a counter in mixed radix.
     std::vector<std::size_t> choice(unflushed.size(), 0);
     for (;;) {
@@ -254,8 +261,8 @@ std::vector<FaultyDisk::Image> FaultyDisk::ImagesNow() const {
           image.folders.insert(path);
           continue;
         }
-        auto u = std::find(unflushed.begin(), unflushed.end(), node);
-        image.files[path] = u == unflushed.end() ? n.flushed : outcomes[std::size_t(u - unflushed.begin())][choice[std::size_t(u - unflushed.begin())]];
+        const auto u = std::size_t(std::find(unflushed.begin(), unflushed.end(), node) - unflushed.begin());
+        image.files[path] = u == unflushed.size() ? n.flushed : outcomes[u][choice[u]];
       }
       images.insert(std::move(image));
       std::size_t digit = 0;
@@ -292,7 +299,8 @@ std::vector<FaultyDisk::PowerCut> FaultyDisk::PowerCuts() const {
   for (auto& image : ImagesNow()) all[std::move(image)] = int(calls_.size());
   std::vector<PowerCut> cuts;
   for (auto& [image, done] : all) cuts.push_back({done, image});
-  std::stable_sort(cuts.begin(), cuts.end(), [](const PowerCut& a, const PowerCut& b) { return a.callsDone < b.callsDone; });
+  std::stable_sort(cuts.begin(), cuts.end(),
+                   [](const PowerCut& a, const PowerCut& b) { return a.callsDone < b.callsDone; });
   return cuts;
 }
 

@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/storage/disk.h"
@@ -136,6 +137,7 @@ class FaultyDisk : public Disk {
   void Make(Entry entry);
   static void Apply(const Entry& entry, Names& names);
   void Remember();
+  std::vector<std::pair<std::string, int>> Reachable(const Names& names) const;
   std::vector<Image> ImagesNow() const;
 
   mutable std::mutex mutex_;

@@ -194,7 +194,8 @@ class Sweep {
       s_.restart();
       const std::optional<int> got = s_.read();
       if (ok ? got != run.save : (!got || (*got != run.save - 1 && *got != run.save)))
-        Problem(fmt::format("{}: the save said {}; read back {}", what, ok ? "it worked" : "it failed", StateText(got)));
+        Problem(fmt::format("{}: the save said {}; read back {}", what, ok ? "it worked" : "it failed",
+                            StateText(got)));
       // The game goes on, and its next save works.
       if (!s_.save(run.save)) {
         Problem(what + ": the next save failed too");
@@ -245,7 +246,8 @@ class Sweep {
         got = s_.read();
       }
       ++report_.readFaultRuns;
-      if (got != s_.states) Problem(fmt::format("{}: read back {}, not the last state {}", what, StateText(got), s_.states));
+      if (got != s_.states)
+        Problem(fmt::format("{}: read back {}, not the last state {}", what, StateText(got), s_.states));
       s_.restart();
       if (s_.read() != s_.states) Problem(what + ": the next start lost the last state");
     }

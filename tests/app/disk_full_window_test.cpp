@@ -55,10 +55,15 @@ TEST(BriskDiskFull, AWindowRunTellsThePlayerOnceGoesOnAndSavesOnceThereIsRoom) {
       "sleep 1; rm -f \"$DATA/filler\") & "
       "wait $game; code=$?; wait; cp -a \"$DATA/.\" \"$KEPT/\"; exit $code";
   const fs::path gameLog = dir.path() / "game.txt";
-  const std::string command = "env -u SDL_VIDEODRIVER DISPLAY=" + server.display() + " DATA='" + data.string() +
-                              "' KEPT='" + kept.string() + "' STATE='" + state.string() + "' LOG='" +
-                              gameLog.string() + "' BRISK='" + kBrisk + "' unshare -rm sh -c '" + script + "' >" +
-                              (dir.path() / "log.txt").string() + " 2>&1";
+  // Under AddressSanitizer, leaks at exit are the other window test's to find:
+  // here LeakSanitizer's exit-time tracer was seen to crash now and then,
+  // failing a run whose saving was sound.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck = " ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
+  const std::string command = "env -u SDL_VIDEODRIVER" + noLeakCheck + " DISPLAY=" + server.display() +
+                              " DATA='" + data.string() + "' KEPT='" + kept.string() + "' STATE='" + state.string() +
+                              "' LOG='" + gameLog.string() + "' BRISK='" + kBrisk + "' unshare -rm sh -c '" + script +
+                              "' >" + (dir.path() / "log.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
   std::string log;
   for (const char* name : {"log.txt", "game.txt"}) {

@@ -51,7 +51,8 @@ inline bool FullSaveSweep() {
 inline platform::files::SweepOptions SaveSweepOptions(const std::filesystem::path& root,
                                                       platform::files::SweepOptions sample) {
   sample.root = root;
-  if (const char* seed = std::getenv("BRISK_SAVE_SWEEP_SEED")) sample.seed = std::uint32_t(std::strtoul(seed, nullptr, 10));
+  if (const char* seed = std::getenv("BRISK_SAVE_SWEEP_SEED"))
+    sample.seed = std::uint32_t(std::strtoul(seed, nullptr, 10));
   if (FullSaveSweep()) {
     sample.maxFaultRuns = 0;
     sample.maxPowerCuts = 0;

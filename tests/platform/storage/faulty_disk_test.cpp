@@ -65,7 +65,8 @@ TEST_F(FaultyDiskTest, ARenameOfUnflushedBytesCanLeaveTheTargetEmptyTornOrZeroed
   const auto versions = Versions(disk.PowerCutImages(), "save.json");
   for (const std::string& v : {std::string(), new_.substr(0, new_.size() / 2), std::string(new_.size(), '\0'),
                                std::string("old version"), new_})
-    EXPECT_NE(std::find(versions.begin(), versions.end(), v), versions.end()) << "missing: " << ::testing::PrintToString(v);
+    EXPECT_NE(std::find(versions.begin(), versions.end(), v), versions.end())
+        << "missing: " << ::testing::PrintToString(v);
   EXPECT_EQ(Get(file_), new_) << "the program itself sees what it wrote";
 }
 

@@ -64,8 +64,8 @@ TEST_F(SaveNoticeTest, AFullDiskIsToldOnceTheGameGoesOnAndTheNextSaveThatCanWork
     EXPECT_NE(Shown().find("storage is full"), std::string::npos) << Shown();
     EXPECT_EQ(saves::FailedSaves(), 5);
     EXPECT_EQ(saves::NoticesShown().size(), 1u) << "once, not once per failed save";
-    EXPECT_EQ(platform::ui::Canvas::RootCanvasesInDrawOrder().back(), world().Find("SaveNotice")->GetComponent<platform::ui::Canvas>())
-        << "drawn above every screen";
+    const auto* notice = world().Find("SaveNotice")->GetComponent<platform::ui::Canvas>();
+    EXPECT_EQ(platform::ui::Canvas::RootCanvasesInDrawOrder().back(), notice) << "drawn above every screen";
 
     Frames(int(saves::kOutageNoticeSeconds * 60));
     EXPECT_FALSE(Showing()) << "gone after a few seconds";
