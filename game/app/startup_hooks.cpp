@@ -22,6 +22,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "platform/storage/save_notice.h"
 #include "platform/ui/ui_builder.h"
 
 namespace brisk {
@@ -68,6 +69,8 @@ void AddStartupHooks(platform::Startup& startup) {
 
 void BuildFirstScene() {
   platform::World& world = platform::CurrentEngine().world();
+  // The player learns at once when progress can't be saved, whatever screen is up.
+  platform::saves::ShowNoticesOnScreen(world);
   platform::Object* camera = world.CreateObject("Main Camera");
   camera->SetTag("MainCamera");
   camera->AddComponent<platform::Camera>();
