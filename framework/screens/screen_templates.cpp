@@ -4,9 +4,11 @@
 
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
+#include "framework/screens/layout_reload.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/util/brush_template.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/styles.h"
 
 namespace tessaro {
@@ -34,6 +36,7 @@ void RegisterFrameworkComponentTypes() {
   platform::ComponentTypes::Register<BrushTemplate>("BrushTemplate");
   RegisterScreenType<Popup_Confirm>();
   platform::Styles::AddSheet(std::string(kFrameworkLayouts) + "Styles");
+  platform::resources::AddChangedListener([](std::string_view path) { ReopenScreensUsing(path); });
 }
 
 void RegisterFrameworkScreens() {
