@@ -61,6 +61,7 @@ TEST_F(ReopenTest, AReopenedScreenKeepsItsPlaceAndTakesOverFromTheOldOne) {
   auto* under = GameManager::OpenPopup<Popup_Under>();
   auto* over = GameManager::OpenPopup<Popup_Over>();
 
+  platform::Ref<GameState> replaced(under);
   GameState* under2 = GameManager::Reopen(under);
   ASSERT_NE(under2, nullptr);
   EXPECT_NE(under2, under);
@@ -79,7 +80,8 @@ TEST_F(ReopenTest, AReopenedScreenKeepsItsPlaceAndTakesOverFromTheOldOne) {
   GameManager::ClosePopup(true);
   GameManager::Back(late2);
   EXPECT_NE(dynamic_cast<State_Early*>(GameManager::CurrentState()), nullptr) << "the history is intact";
-  EXPECT_EQ(GameManager::Reopen(under), nullptr) << "a screen that is gone is not reopened";
+  EXPECT_FALSE(replaced) << "the replaced popup is freed";
+  EXPECT_EQ(GameManager::Reopen(late2), nullptr) << "a screen that is no longer open is not reopened";
 }
 
 // Layouts that are content, in a folder the test writes.
