@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/controls/control_types.h"
+#include "framework/particles/particle_types.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/layout_reload.h"
@@ -36,6 +38,8 @@ void RegisterFrameworkComponentTypes() {
   platform::ComponentTypes::Register<BrushTemplate>("BrushTemplate");
   RegisterScreenType<Popup_Confirm>();
   platform::Styles::AddSheet(std::string(kFrameworkLayouts) + "Styles");
+  RegisterParticleComponentTypes();
+  RegisterControlComponentTypes();
   platform::resources::AddChangedListener([](std::string_view path) { ReopenScreensUsing(path); });
 }
 

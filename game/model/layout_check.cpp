@@ -33,6 +33,10 @@ const AssetField kAssetFields[] = {
     {"texture", "image", {".png", ".jpg"}},
     {"clip", "sound", {".wav", ".ogg", ".flac"}},
     {"sound", "sound", {".wav", ".ogg", ".flac"}},
+    {"particleSound", "sound", {".wav", ".ogg", ".flac"}},
+    {"finishedSound", "sound", {".wav", ".ogg", ".flac"}},
+    {"particleTexture", "image", {".png", ".jpg"}},
+    {"particleSprite", "image", {".png", ".jpg"}},
     {"font", "font", {".ttf", ".otf"}},
 };
 

@@ -3,11 +3,12 @@
 #include "framework/screens/game_manager.h"
 #include "framework/util/ui_image.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "game/ads/brisk_ad.h"
 #include "game/gameplay/feedback.h"
 #include "game/gameplay/hero.h"
+#include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/play_ground.h"
 #include "game/model/factory.h"
-#include "game/screens/ads.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
@@ -72,10 +73,10 @@ void Popup_Prelose::Offer() {
   SetEnabled(false);
   if (auto* b = adButton.get()) b->SetInteractable(false);
   platform::Ref<Popup_Prelose> self(this);
-  ads::ShowRewarded("levelLosing", [self](bool shown) {
+  Ad::ShowLevelLosing([self](bool rewarded) {
     Popup_Prelose* popup = self.get();
     if (!popup || popup->closed_) return;
-    if (!shown) {
+    if (!rewarded) {
       popup->SetEnabled(true);
       if (auto* b = popup->adButton.get()) b->SetInteractable(true);
       return;
@@ -83,6 +84,8 @@ void Popup_Prelose::Offer() {
     platform::CurrentEngine().time().SetTimeScale(1);
     popup->timer = std::numeric_limits<float>::max();
     if (Hero* hero = PlayGround::hero.get()) hero->Revived();
+    // The fall hid the outline; the revived run shows it again.
+    if (HeroIllusion* illusion = PlayGround::heroIllusion.get()) illusion->object().SetActive(true);
     if (auto* o = popup->offerContent.get()) o->SetActive(false);
     if (auto* r = popup->readyContent.get()) r->SetActive(true);
   });
@@ -115,7 +118,7 @@ void Popup_Lose::Back() {
   if (auto* b = button.get()) b->SetInteractable(false);
   tessaro::GameManager::ClosePopup(this);
   if (auto onClose = std::move(onClose_)) onClose();
-  ads::ShowInterstitial("levelEnd");
+  Ad::ShowLevelEnd();
 }
 
 // --- pause ---------------------------------------------------------------

@@ -72,14 +72,15 @@ class LiveReloadTest : public testing::GameBootTest {
 TEST_F(LiveReloadTest, AnEditedButtonColourAndTextShowOnTheReopenedScreen) {
   State_Main* before = Main();
   ASSERT_NE(before, nullptr);
-  Edit("States/State_Main.json", R"({ "type": "Image" },
-      { "type": "Button" } ],
-      "children": [
-        { "name": "Text", "style": "ButtonLabel", "components": [ { "type": "RectTransform" }, { "type": "Text", "text": "PLAY" } ] } ] },)",
-       R"({ "type": "Image", "color": "#2040E0" },
-      { "type": "Button" } ],
-      "children": [
-        { "name": "Text", "style": "ButtonLabel", "components": [ { "type": "RectTransform" }, { "type": "Text", "text": "GO!" } ] } ] },)");
+  // One save: the play button's own image gets a colour, and its label another text.
+  std::string text = Read("States/State_Main.json");
+  const auto colourAt = text.find(R"({ "type": "Image" })", text.find(R"("name": "Play")"));
+  ASSERT_NE(colourAt, std::string::npos);
+  text.replace(colourAt, std::string(R"({ "type": "Image" })").size(), R"({ "type": "Image", "color": "#2040E0" })");
+  const auto labelAt = text.find(R"("text": "PLAY")");
+  ASSERT_NE(labelAt, std::string::npos);
+  text.replace(labelAt, std::string(R"("text": "PLAY")").size(), R"("text": "GO!")");
+  Save("States/State_Main.json", text);
   ASSERT_TRUE(FramesUntil([&] { return Main() && Main() != before; })) << "the main screen never reopened";
   State_Main* after = Main();
   ASSERT_NE(after->playButton.get(), nullptr);
