@@ -43,6 +43,7 @@ class State_Playing : public tessaro::GameState {
   platform::Ref<tessaro::UiParticleEmitter> gemBurst;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
+  void TakeOver(tessaro::GameState& previous) override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -64,6 +65,7 @@ class State_Win : public tessaro::GameState {
   platform::Ref<UiGemsPresenter> gemCounter;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
+  void TakeOver(tessaro::GameState& previous) override;
   void Start() override;
   void Back() override;
   // The rewarded ad that multiplies the level's gems; pays once.
@@ -90,6 +92,7 @@ class Popup_Prelose : public tessaro::GameState {
   float timer = 2;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
+  void TakeOver(tessaro::GameState& previous) override;
   Popup_Prelose* Setup(std::function<void(bool)> callback);
   void Close(bool keepmove);
   void Start() override;
@@ -107,6 +110,7 @@ class Popup_Lose : public tessaro::GameState {
   platform::Ref<platform::ui::Button> button;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override { m.Bind("button", button); }
+  void TakeOver(tessaro::GameState& previous) override;
   Popup_Lose* Setup(std::function<void()> onClose);
   void Start() override;
   void Back() override;
@@ -124,6 +128,7 @@ class Popup_Pause : public tessaro::GameState {
     m.Bind("homeButton", homeButton);
     m.Bind("resumeButton", resumeButton);
   }
+  void TakeOver(tessaro::GameState& previous) override;
   // `onClose(true)`: the player chose home.
   Popup_Pause* Setup(std::function<void(bool)> onClose);
   void Start() override;

@@ -27,6 +27,14 @@ void Popup_Prelose::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Value("timer", timer);
 }
 
+// The countdown goes on where it was, for the same caller.
+void Popup_Prelose::TakeOver(tessaro::GameState& previous) {
+  auto& old = static_cast<Popup_Prelose&>(previous);
+  timer = old.timer;
+  closed_ = old.closed_;
+  Setup(std::move(old.callback_));
+}
+
 Popup_Prelose* Popup_Prelose::Setup(std::function<void(bool)> callback) {
   callback_ = std::move(callback);
   if (auto* b = adButton.get()) b->onClick.Subscribe([this] { Offer(); });
@@ -85,6 +93,12 @@ void Popup_Prelose::Offer() {
 
 // --- lose ----------------------------------------------------------------
 
+void Popup_Lose::TakeOver(tessaro::GameState& previous) {
+  auto& old = static_cast<Popup_Lose&>(previous);
+  pressed_ = old.pressed_;
+  Setup(std::move(old.onClose_));
+}
+
 Popup_Lose* Popup_Lose::Setup(std::function<void()> onClose) {
   onClose_ = std::move(onClose);
   if (auto* b = button.get()) b->onClick.Subscribe([this] { Back(); });
@@ -108,6 +122,12 @@ void Popup_Lose::Back() {
 }
 
 // --- pause ---------------------------------------------------------------
+
+void Popup_Pause::TakeOver(tessaro::GameState& previous) {
+  auto& old = static_cast<Popup_Pause&>(previous);
+  chosen_ = old.chosen_;
+  Setup(std::move(old.onClose_));
+}
 
 Popup_Pause* Popup_Pause::Setup(std::function<void(bool)> onClose) {
   onClose_ = std::move(onClose);

@@ -28,6 +28,12 @@ void State_Win::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Bind("gemCounter", gemCounter);
 }
 
+void State_Win::TakeOver(tessaro::GameState& previous) {
+  auto& old = static_cast<State_Win&>(previous);
+  leaving_ = old.leaving_;
+  claimed_ = old.claimed_;
+}
+
 void State_Win::Start() {
   GameState::Start();
   const auto& result = PlayInfo::result;
