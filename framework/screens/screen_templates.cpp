@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "framework/console/console.h"
 #include "framework/controls/control_types.h"
 #include "framework/particles/particle_types.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
+#include "framework/localization/local_text_mesh.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/util/brush_template.h"
 #include "framework/widgets/ui_show_hide.h"
@@ -38,6 +40,8 @@ void RegisterFrameworkComponentTypes() {
   platform::Styles::AddSheet(std::string(kFrameworkLayouts) + "Styles");
   RegisterParticleComponentTypes();
   RegisterControlComponentTypes();
+  localization::RegisterLocalizationComponentTypes();
+  platform::ComponentTypes::Register<Console>("Console");
 }
 
 void RegisterFrameworkScreens() {

@@ -18,6 +18,8 @@ struct AppOptions {
   std::string stateOut;
   bool checkContent = false;
   std::string assetDir;
+  std::string lang;           // empty: the saved language
+  std::optional<bool> debug;  // none: the saved debug mode
   bool help = false;
 };
 

@@ -39,13 +39,15 @@ void State_Win::Start() {
     c->UpdateText();
   }
   ShowReward();
-  if (auto* t = titleLabel.get()) t->SetText(PlayInfo::level.name);
+  ShowLevelName(titleLabel.get());
   // Without a rewarded-ad provider the claim is never offered.
   const bool offer = result.reward.gems > 0 && PlayInfo::level.number > ads::RewardedMinLevel() &&
                      ads::RewardedAvailable();
   if (auto* b = adButton.get()) {
     // Labelled while still shown: the helper reads the label among active objects.
-    tessaro::ButtonEx::SetText(b, "CLAIM x" + std::to_string(ads::PlacementReward(kClaimPlacement)));
+    const std::string times = std::to_string(ads::PlacementReward(kClaimPlacement));
+    if (auto* label = b->object().GetComponentInChildren<platform::ui::Text>())
+      ShowLocalised(label, "Win.Claim", {times}, "CLAIM x" + times);
     b->object().SetActive(offer);
     b->onClick.Subscribe([this] { Claim(); });
   }

@@ -1,5 +1,7 @@
 #include "infrastructure/profile/profile.h"
 
+#include "framework/console/console_commands.h"
+
 #include <cxxabi.h>
 #include <fmt/format.h>
 
@@ -327,7 +329,9 @@ void Profile::Reset() {
   S().data = GetDataType().create();
   Save();
 }
+TESSARO_CONSOLE_COMMAND("profile", "reset", ": Quit the game, clear all and reset profile data", Profile::Reset);
 
 void Profile::Display() { kLog.Info("{}", GetDataType().toJson(Data()).dump(4)); }
+TESSARO_CONSOLE_COMMAND("profile", "display", ": Display all profile data", Profile::Display);
 
 }  // namespace infrastructure
