@@ -1,10 +1,11 @@
 #include "game/model/local_text_check.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "framework/localization/local_kit.h"
-#include "framework/resources/resource_files.h"
 #include "framework/screens/game_manager.h"
 #include "framework/screens/screen_templates.h"
 #include "game/model/content_loading.h"
@@ -36,18 +37,36 @@ void CollectKeys(const platform::Json& j, const std::string& file, const std::st
   }
 }
 
+// The table files in the asset folder itself (the check reads the content as
+// it stands, index or not), as resource paths in path order.
+std::vector<std::string> TableFiles() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  const fs::path root = platform::resources::Root();
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root / LocalKit::kFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    fs::path relative = it->path().lexically_relative(root);
+    relative.replace_extension();
+    paths.push_back(relative.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
 }  // namespace
 
 void CheckLocalTexts(const std::function<bool(const std::string&)>& broken, std::vector<std::string>& problems) {
   std::map<std::string, std::size_t> texts;  // key -> number of texts
   std::map<std::string, std::string> fileOf;
+  std::set<std::string> reported;
   std::size_t languages = 0;
-  for (const auto& file : tessaro::ResourceFiles::FindAll(LocalKit::kFolder, true)) {
-    if (broken(file.path)) continue;
-    const platform::Json* j = platform::resources::LoadJson(file.path);
+  for (const std::string& path : TableFiles()) {
+    if (broken(path)) continue;
+    const platform::Json* j = platform::resources::LoadJson(path);
     if (!j) continue;
     if (!j->is_object()) {
-      problems.push_back(content::FileOf(file.path) + ": expected an object of text lists");
+      problems.push_back(content::FileOf(path) + ": expected an object of text lists");
       continue;
     }
     for (auto it = j->begin(); it != j->end(); ++it) {
@@ -55,11 +74,12 @@ void CheckLocalTexts(const std::function<bool(const std::string&)>& broken, std:
       if (ok)
         for (const auto& e : *it) ok = ok && e.is_string();
       if (!ok) {
-        problems.push_back(content::FileOf(file.path) + ": " + it.key() + ": expected a list of texts");
+        problems.push_back(content::FileOf(path) + ": " + it.key() + ": expected a list of texts");
+        reported.insert(it.key());  // its labels are not told again
         continue;
       }
       texts[it.key()] = it->size();
-      fileOf[it.key()] = file.path;
+      fileOf[it.key()] = path;
       if (it.key() == "Language.Code") languages = it->size();
     }
   }
@@ -82,7 +102,7 @@ void CheckLocalTexts(const std::function<bool(const std::string&)>& broken, std:
       if (const platform::Json* j = platform::resources::LoadJson(path)) CollectKeys(*j, content::FileOf(path), "", keys);
     }
   for (const auto& [key, where] : keys)
-    if (!texts.count(key)) problems.push_back(where + ": no text for the key \"" + key + "\"");
+    if (!texts.count(key) && !reported.count(key)) problems.push_back(where + ": no text for the key \"" + key + "\"");
 }
 
 }  // namespace brisk
