@@ -116,13 +116,13 @@ void Console::Enable(bool on) {
   platform::Object* root = platform::Templates::Instantiate(kTemplate, &canvas->transform());
   Console* console = root ? root->GetComponent<Console>() : nullptr;
   if (!console) {
+    gShown.store(false, std::memory_order_release);
     kLog.Error("{} has no Console component; no console is shown", kTemplate);
     world.Destroy(canvas);
     return;
   }
   CanvasObject() = canvas;
   Instance() = console;
-  gShown.store(true, std::memory_order_release);
 }
 
 void Console::AddLog(std::string text, platform::Color color) { Incoming().Push(std::move(text), color); }
@@ -272,6 +272,9 @@ void Console::Awake() {
          kGreen);
   if (gCaptureToken) platform::log::ThreadedStream().Unsubscribe(gCaptureToken);
   gCaptureToken = platform::log::ThreadedStream().Subscribe(&Capture);
+  // From here on the log is kept, this console's own start-up lines included.
+  Instance() = this;
+  gShown.store(true, std::memory_order_release);
   if (auto* c = content()) {
     for (platform::Transform* child : c->transform().children())
       if (auto* t = child->object().GetComponent<ui::Text>()) {

@@ -1,13 +1,12 @@
 #include "infrastructure/profile/profile.h"
 
-#include "framework/console/console_commands.h"
-
 #include <cxxabi.h>
 #include <fmt/format.h>
 
 #include <climits>
 #include <cstdlib>
 
+#include "framework/console/console_commands.h"
 #include "framework/util/mono_ex.h"
 #include "framework/util/stop_watch.h"
 #include "infrastructure/analytics/analytics.h"

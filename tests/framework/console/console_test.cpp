@@ -43,8 +43,10 @@ TEST_F(ConsoleTest, ShownFromItsLayoutWithTheInformationLine) {
   EXPECT_EQ(Console::instance(), console) << "created once";
 
   Drain();
-  ASSERT_FALSE(Console::Lines().lines().empty());
+  ASSERT_GE(Console::Lines().lines().size(), 2u);
   EXPECT_EQ(Console::Lines().lines().front().text.rfind("Start Version ", 0), 0u);
+  EXPECT_EQ(Console::Lines().lines()[1].text.rfind("Searching in all assemblies for console commands: ", 0), 0u)
+      << "the console's own start-up is in its log";
 
   // Lines on screen get a text element each; the line template stays empty.
   Frames(3);
@@ -57,6 +59,37 @@ TEST_F(ConsoleTest, ShownFromItsLayoutWithTheInformationLine) {
   EXPECT_EQ(Console::Incoming().size(), 0u) << "no console: the log is not kept";
   Console::AddLog("added", Console::kGreen);
   EXPECT_EQ(Console::Incoming().size(), 1u) << "AddLog still queues for a later console";
+}
+
+TEST_F(ConsoleTest, TheViewFollowsNewLinesAndOnlyVisibleLinesHaveTextElements) {
+  Console::Enable(true);
+  Drain();
+  for (int i = 0; i < 200; ++i) Console::AddLog("line " + std::to_string(i), Console::kGreen);
+  Drain();
+  Frames(1);
+  Console* console = Console::instance();
+  const auto& lines = Console::Lines().lines();
+  EXPECT_GT(console->scrollOffset(), 0) << "scrolled to the newest line";
+  EXPECT_NE(lines.back().visual.get(), nullptr);
+  EXPECT_EQ(lines.front().visual.get(), nullptr);
+  int shown = 0;
+  for (const auto& l : lines) shown += l.visual.get() != nullptr;
+  EXPECT_LT(shown, 60) << "text elements exist for the lines in view only";
+
+  // Scrolled up by hand, the view stays where it is as lines come in.
+  platform::ui::PointerEventData drag;
+  drag.delta = {0, -100000};
+  console->OnDrag(drag);
+  EXPECT_EQ(console->scrollOffset(), 0);
+  Console::AddLog("one more", Console::kGreen);
+  Drain();
+  Frames(1);
+  EXPECT_EQ(console->scrollOffset(), 0);
+  EXPECT_NE(lines.front().visual.get(), nullptr);
+
+  console->ClearDisplay();
+  EXPECT_TRUE(Console::Lines().lines().empty());
+  EXPECT_EQ(console->content()->sizeDelta().y, 10);
 }
 
 TEST_F(ConsoleTest, RepeatsCollapseAndLongTextsSplit) {
