@@ -1,5 +1,6 @@
 #include "framework/screens/popup_confirm.h"
 
+#include "framework/localization/local_text.h"
 #include "framework/screens/composite_format.h"
 #include "framework/util/scene_ex.h"
 #include "platform/app/engine.h"
@@ -79,7 +80,11 @@ Popup_Confirm* Popup_Confirm::SetText(const std::string& desc, const std::option
     if (auto formatted = CompositeFormat(desc, *args)) text = std::move(*formatted);
     else kLog.Error("can't format \"{}\" with {} argument(s); shown as it is", desc, args->size());
   }
-  if (auto* label = descLabel.get()) label->SetText(std::move(text));
+  if (auto* label = descLabel.get()) {
+    // A localised label shapes right-to-left text; a plain one shows it as it is.
+    if (auto* local = label->GetComponent<localization::LocalText>()) local->SetText(text);
+    else label->SetText(std::move(text));
+  }
   return this;
 }
 

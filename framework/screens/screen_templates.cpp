@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "framework/console/console.h"
 #include "framework/controls/control_types.h"
 #include "framework/particles/particle_types.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/layout_reload.h"
+#include "framework/localization/local_text_mesh.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/util/brush_template.h"
 #include "framework/widgets/ui_show_hide.h"
@@ -41,6 +43,8 @@ void RegisterFrameworkComponentTypes() {
   RegisterParticleComponentTypes();
   RegisterControlComponentTypes();
   platform::resources::AddChangedListener([](std::string_view path) { ReopenScreensUsing(path); });
+  localization::RegisterLocalizationComponentTypes();
+  platform::ComponentTypes::Register<Console>("Console");
 }
 
 void RegisterFrameworkScreens() {

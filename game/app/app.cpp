@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "framework/core/core.h"
+#include "framework/localization/local_kit.h"
+#include "infrastructure/config/config.h"
 #include "game/app/autoplay.h"
 #include "game/app/game_summary.h"
 #include "game/model/content_check.h"
@@ -170,8 +172,16 @@ int RunApp(const AppOptions& options) {
     return 2;
   }
 
+  if (options.debug) infrastructure::Config::SetDebugMode(*options.debug);
   StartGame();
   if (options.watch) StartLiveReload();
+  if (!options.lang.empty() && !tessaro::localization::LocalKit::SetLanguage(options.lang)) {
+    std::string known;
+    for (int i = 0; i < tessaro::localization::LocalKit::LanguageCount(); ++i)
+      known += (known.empty() ? "" : ", ") + tessaro::localization::LocalKit::LanguageCode(i);
+    std::cerr << "brisk: --lang " << options.lang << " is not a language of the game (" << known << ")\n";
+    return 2;
+  }
   AddGameSummary();
   if (options.autoplay) StartAutoplay();
 

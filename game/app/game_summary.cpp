@@ -1,5 +1,7 @@
 #include "game/app/game_summary.h"
 
+#include "framework/console/console.h"
+#include "framework/localization/local_kit.h"
 #include "game/gameplay/followed.h"
 #include "game/gameplay/hero.h"
 #include "game/gameplay/play_ground.h"
@@ -25,6 +27,8 @@ void AddGameSummary() {
     j["grabbedGems"] = PlayInfo::stats.grabbedGems;
     j["food"] = Profile::Foods();
     j["skill"] = Profile::Skill();
+    j["language"] = tessaro::localization::LocalKit::LanguageCode(tessaro::localization::LocalKit::LanguageIndex());
+    j["console"] = tessaro::Console::Enabled();
     if (Hero* hero = PlayGround::hero.get()) {
       j["hero"] = {{"state", StateName(hero->State())},
                    {"progress", hero->Progress()},

@@ -13,7 +13,7 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
 const char* Usage() {
   return "usage: brisk [--headless] [--frames N] [--data-dir DIR] [--seed S] [--input FILE]\n"
          "             [--autoplay] [--screenshot FILE.png] [--state-out FILE.json]\n"
-         "             [--assets DIR] [--check-content] [--watch] [--help]\n";
+         "             [--assets DIR] [--lang CODE] [--debug on|off] [--check-content] [--watch] [--help]\n";
 }
 
 const std::string& Help() {
@@ -29,6 +29,8 @@ const std::string& Help() {
       "  --screenshot FILE   render offscreen and write a PNG at the last frame\n"
       "  --state-out FILE    write a JSON summary at exit (screens, hero, profile, counters)\n"
       "  --assets DIR        read content from another asset folder\n"
+      "  --lang CODE         play in the language of CODE (\"en\", \"fa\"); kept for later runs\n"
+      "  --debug on|off      debug mode (the developer console) on or off; kept for later runs\n"
       "  --check-content     load and validate every asset, list the problems, exit non-zero if any\n"
       "  --watch             reload assets as their files change (headless runs then keep real time)\n"
       "  --help, -h          show this help and exit\n"
@@ -74,6 +76,13 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--state-out") {
       if (!value(o.stateOut)) return std::nullopt;
+    } else if (a == "--lang") {
+      if (!value(o.lang)) return std::nullopt;
+      if (o.lang.empty()) { error = "--lang needs a language code such as \"en\" or \"fa\""; return std::nullopt; }
+    } else if (a == "--debug") {
+      if (!value(v)) return std::nullopt;
+      if (v != "on" && v != "off") { error = "--debug needs on or off, not \"" + v + "\""; return std::nullopt; }
+      o.debug = v == "on";
     } else if (a == "--assets") {
       if (!value(o.assetDir)) return std::nullopt;
     } else {

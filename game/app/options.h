@@ -19,6 +19,8 @@ struct AppOptions {
   bool checkContent = false;
   bool watch = false;
   std::string assetDir;
+  std::string lang;           // empty: the saved language
+  std::optional<bool> debug;  // none: the saved debug mode
   bool help = false;
 };
 

@@ -1,7 +1,9 @@
 #include "game/app/startup_hooks.h"
 
 #include "framework/audio/audio_manager.h"
+#include "framework/console/console.h"
 #include "framework/core/core.h"
+#include "framework/localization/local_kit.h"
 #include "framework/net/http.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
@@ -16,7 +18,9 @@
 #include "game/screens/game_screens.h"
 #include "infrastructure/ad/brisk_ad_dummy.h"
 #include "infrastructure/analytics/recording_analytics.h"
+#include "infrastructure/config/config.h"
 #include "infrastructure/loader/loader.h"
+#include "infrastructure/monitoring/monitoring_fps.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 #include "platform/physics/physics.h"
@@ -44,6 +48,15 @@ void ConnectLoaderToHttp() {
   });
 }
 
+// The developer console shows while debug mode is on, from the start.
+void FollowDebugMode() {
+  static platform::EventToken token = 0;
+  auto& changed = infrastructure::Config::OnDebugModeChanged();
+  if (token) changed.Unsubscribe(token);
+  token = changed.Subscribe([](bool on) { tessaro::Console::Enable(on); });
+  tessaro::Console::Enable(infrastructure::Config::DebugMode());
+}
+
 }  // namespace
 
 void AddStartupHooks(platform::Startup& startup) {
@@ -51,6 +64,8 @@ void AddStartupHooks(platform::Startup& startup) {
   using infrastructure::Loader;
   startup.Add(M::BeforeSplash, "Loader.OnRuntimeInitializeFirst", &Loader::OnRuntimeInitializeFirst);
   startup.Add(M::BeforeSplash, "Brisk.RegisterContentTypes", &RegisterContentTypes);
+  startup.Add(M::CodeLoaded, "Tessaro.Localization.LocalKit.OnRuntimeInitialize",
+              &tessaro::localization::LocalKit::OnRuntimeInitialize);
   startup.Add(M::CodeLoaded, "Harrowlink.Analytics.OnRuntimeInitialize",
               &infrastructure::RecordingAnalytics::OnRuntimeInitialize);
   startup.Add(M::BeforeFirstScene, "Tessaro.Http.Initialize", [] {
@@ -65,6 +80,8 @@ void AddStartupHooks(platform::Startup& startup) {
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
               &Loader::OnRuntimeInitialize<brisk::Loader>);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
+  startup.Add(M::AfterFirstScene, "Infrastructure.Mono.MonitoringFPS.OnLoad", &infrastructure::MonitoringFPS::OnLoad);
+  startup.Add(M::AfterFirstScene, "Tessaro.Console.FollowDebugMode", &FollowDebugMode);
 }
 
 void BuildFirstScene() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/console/console.h"
 #include "framework/screens/screen_templates.h"
 #include "game/gameplay/register.h"
 #include "game/model/config.h"
@@ -16,6 +17,7 @@
 #include "game/model/content_paths.h"
 #include "game/model/factory.h"
 #include "game/model/layout_check.h"
+#include "game/model/local_text_check.h"
 #include "game/model/register_model.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/config/config.h"
@@ -256,7 +258,9 @@ void CheckAll(Problems& problems) {
   for (const char* prefab : {content::kHeroTemplate, content::kIllusionTemplate, content::kFoodCarrierTemplate,
                              content::kGemTemplate, content::kKeyTemplate})
     CheckPrefab(broken, prefab, problems);
+  CheckPrefab(broken, tessaro::Console::kTemplate, problems);
   CheckLayouts([&](const std::string& path) { return broken.count(path) > 0; }, problems);
+  CheckLocalTexts([&](const std::string& path) { return broken.count(path) > 0; }, problems);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // assets/States/<class name>.json; each screen declares the members it binds
 // to objects of its layout.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "framework/controls/ui_progress_bar.h"
 #include "framework/particles/ui_particle_emitter.h"
@@ -20,13 +22,15 @@ class PlayerController;
 
 class State_Main : public tessaro::GameState {
  public:
-  platform::Ref<platform::ui::Button> playButton, settingsButton, herosButton, levelsButton;
+  platform::Ref<platform::ui::Button> playButton, settingsButton, herosButton, levelsButton, languageButton;
   platform::Ref<platform::ui::Text> levelLabel, gemsLabel;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
   void Start() override;
   void Back() override;
   void StartGame();
+  // Switches to the next language of the tables (and saves the choice).
+  static void NextLanguage();
 };
 
 class State_Playing : public tessaro::GameState {
@@ -144,4 +148,13 @@ class Popup_Pause : public tessaro::GameState {
 // ("States/Styles"), and lists the screens for the content check.
 void RegisterGameScreens();
 
+}  // namespace brisk
+
+namespace brisk {
+// Shows the level's name ("Level 3", the bonus level's "GEM RUSH") in the
+// current language; the model's own name where the tables lack the text.
+void ShowLevelName(platform::ui::Text* label);
+// Shows a localised text, or `fallback` where the tables lack `key`.
+void ShowLocalised(platform::ui::Text* label, const std::string& key, const std::vector<std::string>& args,
+                   const std::string& fallback);
 }  // namespace brisk

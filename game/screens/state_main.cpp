@@ -1,4 +1,5 @@
 #include "framework/audio/audio_manager.h"
+#include "framework/localization/local_kit.h"
 #include "framework/screens/game_manager.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/widgets/ui_show_hide.h"
@@ -13,7 +14,8 @@
 
 namespace brisk {
 
-// The settings, heroes and worlds buttons wait for their popups.
+// The settings, heroes and worlds buttons wait for their popups; until the
+// settings popup comes, the language button switches to the next language.
 void State_Main::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Bind("playButton", playButton);
   m.Bind("levelLabel", levelLabel);
@@ -21,23 +23,38 @@ void State_Main::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Bind("settingsButton", settingsButton, tessaro::LayoutMembers::Optional);
   m.Bind("herosButton", herosButton, tessaro::LayoutMembers::Optional);
   m.Bind("levelsButton", levelsButton, tessaro::LayoutMembers::Optional);
+  m.Bind("languageButton", languageButton, tessaro::LayoutMembers::Optional);
+}
+
+void State_Main::NextLanguage() {
+  using tessaro::localization::LocalKit;
+  const int count = LocalKit::LanguageCount();
+  if (count < 2) return;
+  const int next = (LocalKit::LanguageIndex() + 1) % count;
+  LocalKit::SetLanguageIndex(next, LocalKit::LanguageIsRtl(next));
 }
 
 void State_Main::Start() {
   GameState::Start();
   if (auto* b = playButton.get()) b->onClick.Subscribe([this] { StartGame(); });
+  if (auto* b = languageButton.get()) b->onClick.Subscribe([] { NextLanguage(); });
   ResetLevelModel();
   PlayGround::Instance()->Load();
-  if (auto* l = levelLabel.get()) l->SetText(PlayInfo::level.name);
+  ShowLevelName(levelLabel.get());
   if (auto* g = gemsLabel.get()) g->SetText(std::to_string(infrastructure::Profile::Gems()));
   tessaro::UiShowHide::ShowAll(transform());
   tessaro::AudioManager::PlayMusic("A", 1);
 }
 
 void State_Main::Back() {
-  tessaro::GameManager::OpenPopup<tessaro::Popup_Confirm>()->Setup("Quit the game?", true, true, [](bool yes) {
+  auto* popup = tessaro::GameManager::OpenPopup<tessaro::Popup_Confirm>();
+  if (!popup) return;
+  popup->Setup(true, true, [](bool yes) {
     if (yes) platform::CurrentEngine().RequestQuit();
   });
+  // The tables' text, or the built-in one where they lack it.
+  const std::string quit = tessaro::Popup_Confirm::Localize("Main.Quit");
+  popup->SetText(quit == "Main.Quit" ? "Quit the game?" : quit);
 }
 
 void State_Main::StartGame() {

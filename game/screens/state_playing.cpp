@@ -57,7 +57,7 @@ void State_Playing::Start() {
       if (auto* b = burst.get()) b->Play();
     });
   }
-  if (auto* l = levelLabel.get()) l->SetText(PlayInfo::level.name);
+  ShowLevelName(levelLabel.get());
   tessaro::UiShowHide::ShowAll(transform());
   if (Hero* hero = PlayGround::hero.get()) {
     platform::Ref<State_Playing> self(this);

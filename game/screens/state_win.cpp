@@ -46,11 +46,13 @@ void State_Win::Start() {
     c->UpdateText();
   }
   ShowReward();
-  if (auto* t = titleLabel.get()) t->SetText(PlayInfo::level.name);
+  ShowLevelName(titleLabel.get());
   const bool offer = result.reward.gems > 0 && PlayInfo::level.number > Config::AdPlaces().rewardedMinLevel;
   if (auto* b = adButton.get()) {
     // Labelled while still shown: the helper reads the label among active objects.
-    tessaro::ButtonEx::SetText(b, "CLAIM x" + std::to_string(ClaimMultiplier()));
+    const std::string times = std::to_string(ClaimMultiplier());
+    if (auto* label = b->object().GetComponentInChildren<platform::ui::Text>())
+      ShowLocalised(label, "Win.Claim", {times}, "CLAIM x" + times);
     b->object().SetActive(offer);
     b->onClick.Subscribe([this] { Claim(); });
   }

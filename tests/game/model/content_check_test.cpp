@@ -225,6 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "States/Styles.json: styles.Backdrop: style: \"Backdrop\" extends \"Strech\", which is no style"},
         LayoutSlip{"ScreenWithoutItsLayout", "States/Popup_Lose.json", "{", nullptr,
                    "States/Popup_Lose.json: missing (the layout of the screen Popup_Lose)"},
+        LayoutSlip{"LabelKeyWithoutText", "States/Popup_Pause.json", R"("stringKey": "Pause.Home")",
+                   R"("stringKey": "Pause.Homme")",
+                   "States/Popup_Pause.json: children[3].children[0].components[2].stringKey: "
+                   "no text for the key \"Pause.Homme\""},
+        LayoutSlip{"TableKeyMissingALanguage", "LocalKit/Brisk.json", R"("Win.Next": ["NEXT", "بعدی"])",
+                   R"("Win.Next": ["NEXT"])", "LocalKit/Brisk.json: Win.Next: 1 text(s) for 2 languages"},
+        LayoutSlip{"TableMemberNotTexts", "LocalKit/Tessaro.json", R"("Confirm.No": ["NO", "نه"])",
+                   R"("Confirm.No": "NO")", "LocalKit/Tessaro.json: Confirm.No: expected a list of texts"},
         LayoutSlip{"LayoutOfNoScreen", "States/State_Shop.json", nullptr, R"({"name": "State_Shop"})",
                    "States/State_Shop.json: no screen class State_Shop reads this layout"}),
     [](const ::testing::TestParamInfo<LayoutSlip>& info) { return std::string(info.param.name); });
