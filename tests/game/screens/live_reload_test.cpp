@@ -77,9 +77,11 @@ TEST_F(LiveReloadTest, AnEditedButtonColourAndTextShowOnTheReopenedScreen) {
   const auto colourAt = text.find(R"({ "type": "Image" })", text.find(R"("name": "Play")"));
   ASSERT_NE(colourAt, std::string::npos);
   text.replace(colourAt, std::string(R"({ "type": "Image" })").size(), R"({ "type": "Image", "color": "#2040E0" })");
-  const auto labelAt = text.find(R"("text": "PLAY")");
+  // The label is a plain text now, no longer the table's word for "play".
+  const std::string localised = R"("text": "PLAY" }, { "type": "LocalTextUi", "stringKey": "Main.Play" })";
+  const auto labelAt = text.find(localised);
   ASSERT_NE(labelAt, std::string::npos);
-  text.replace(labelAt, std::string(R"("text": "PLAY")").size(), R"("text": "GO!")");
+  text.replace(labelAt, localised.size(), R"("text": "GO!" })");
   Save("States/State_Main.json", text);
   ASSERT_TRUE(FramesUntil([&] { return Main() && Main() != before; })) << "the main screen never reopened";
   State_Main* after = Main();
