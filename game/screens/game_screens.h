@@ -3,6 +3,7 @@
 // that close the level loop. Their layouts are the prefabs
 // assets/States/<class name>.json; each screen declares the members it binds
 // to objects of its layout.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class State_Main : public tessaro::GameState {
   void DeclareMembers(tessaro::LayoutMembers& m) override;
   void Start() override;
   void Back() override;
+  // Prepares the play for the level the profile stands on.
+  void ResetLevelModel();
+  // Bound to the play button.
   void StartGame();
   // Switches to the next language of the tables (and saves the choice).
   static void NextLanguage();
@@ -61,7 +65,15 @@ class State_Playing : public tessaro::GameState {
 
 class State_Win : public tessaro::GameState {
  public:
+  // One slot of the current group of foods: the back whose first child marks
+  // it filled, the food's picture and its tick.
+  struct FoodView {
+    platform::Ref<platform::Object> back, tick;
+    platform::Ref<platform::ui::Image> foodImage;
+  };
+
   platform::Ref<platform::Object> foodsViewHolder, rewardGemsHolder;
+  std::array<FoodView, 3> foodViews;
   platform::Ref<platform::ui::Text> rewardGemsLabel, titleLabel;
   platform::Ref<platform::ui::Button> adButton, noButton, nextButton;
   // Leaving pays the gems in: they fly from the reward's icon into the counter.
@@ -81,13 +93,20 @@ class State_Win : public tessaro::GameState {
   // Pays what multiplying `gems` adds and saves; returns the multiplied gems.
   static int PayClaimOn(int gems);
   void ShowReward();
+  // The three foods of the group the caught food belongs to; the fourth step
+  // of a group is the bonus level.
+  void ShowFoods();
   void PayClaim();
   platform::Task<> Present();
   platform::Task<> LeaveAfter(float seconds);
   bool leaving_ = false, claiming_ = false, claimed_ = false;
+  // Back pressed while the claim's ad was up: carried out once it answers.
+  bool backPending_ = false;
 };
 
-// The second chance: two seconds of real time to take a revive.
+// The second chance: two seconds of real time to take a revive. Three
+// phases: counting down (the offer), paused while the ad plays, and ready
+// (revived, no timeout, waiting for the player's tap).
 class Popup_Prelose : public tessaro::GameState {
  public:
   platform::Ref<platform::Object> offerContent, readyContent;
@@ -99,14 +118,19 @@ class Popup_Prelose : public tessaro::GameState {
   void TakeOver(tessaro::GameState& previous) override;
   Popup_Prelose* Setup(std::function<void(bool)> callback);
   void Close(bool keepmove);
+  void Awake() override;
   void Start() override;
   void Update() override;
-  void Back() override { Close(false); }
+  // While counting down, the level is given up. Once revived the player has
+  // watched the ad, so back sends the hero on as the ready button does.
+  void Back() override { Close(revived_); }
+  bool revived() const { return revived_; }
 
  private:
   void Offer();
+  void Revive();
   std::function<void(bool)> callback_;
-  bool closed_ = false;
+  bool closed_ = false, revived_ = false;
 };
 
 class Popup_Lose : public tessaro::GameState {
@@ -142,6 +166,25 @@ class Popup_Pause : public tessaro::GameState {
   void Choose(bool home);
   std::function<void(bool)> onClose_;
   bool chosen_ = false;
+};
+
+// Gems and an unlocked hero, presented after a chest opening, a hero purchase
+// or a one-time reward; it animates in `delay` seconds after it opens.
+class Popup_Rewards : public tessaro::GameState {
+ public:
+  platform::Ref<platform::Object> emptyContent, gemsContent, heroContent;
+  platform::Ref<platform::ui::Text> gemsLabel;
+  platform::Ref<platform::ui::Image> heroImage;
+  platform::Ref<platform::ui::Button> closeButton;
+  float delay = 0;
+
+  void DeclareMembers(tessaro::LayoutMembers& m) override;
+  // Hero id 0 (or less) is no hero; gems 0 (or less) are none.
+  Popup_Rewards* Setup(int gems, int heroId, float delay);
+  void Start() override;
+
+ private:
+  platform::Task<> Present();
 };
 
 // Lets layouts name the screens above and the game's style sheet

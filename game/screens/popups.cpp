@@ -42,10 +42,13 @@ Popup_Prelose* Popup_Prelose::Setup(std::function<void(bool)> callback) {
   return this;
 }
 
-void Popup_Prelose::Start() {
-  GameState::Start();
+void Popup_Prelose::Awake() {
   if (auto* o = offerContent.get()) o->SetActive(true);
   if (auto* r = readyContent.get()) r->SetActive(false);
+}
+
+void Popup_Prelose::Start() {
+  GameState::Start();
   platform::CurrentEngine().time().SetTimeScale(0);
   tessaro::UiShowHide::ShowAll(transform());
 }
@@ -77,18 +80,35 @@ void Popup_Prelose::Offer() {
     Popup_Prelose* popup = self.get();
     if (!popup || popup->closed_) return;
     if (!rewarded) {
+      // The countdown goes on from where the offer paused it.
       popup->SetEnabled(true);
       if (auto* b = popup->adButton.get()) b->SetInteractable(true);
       return;
     }
-    platform::CurrentEngine().time().SetTimeScale(1);
-    popup->timer = std::numeric_limits<float>::max();
-    if (Hero* hero = PlayGround::hero.get()) hero->Revived();
-    // The fall hid the outline; the revived run shows it again.
-    if (HeroIllusion* illusion = PlayGround::heroIllusion.get()) illusion->object().SetActive(true);
-    if (auto* o = popup->offerContent.get()) o->SetActive(false);
-    if (auto* r = popup->readyContent.get()) r->SetActive(true);
+    popup->Revive();
   });
+}
+
+void Popup_Prelose::Revive() {
+  revived_ = true;
+  platform::CurrentEngine().time().SetTimeScale(1);
+  timer = std::numeric_limits<float>::max();
+  if (Hero* hero = PlayGround::hero.get()) hero->Revived();
+  // The fall hid the outline; the revived run shows it again.
+  if (HeroIllusion* illusion = PlayGround::heroIllusion.get()) illusion->object().SetActive(true);
+  if (auto* r = readyContent.get()) {
+    r->SetActive(true);
+    tessaro::UiShowHide::ShowAll(r->transform());
+  }
+  if (platform::Object* o = offerContent.get()) {
+    // The offer leaves with its hide animation, then goes.
+    const float seconds = tessaro::UiShowHide::HideAll(o->transform());
+    platform::Ref<platform::Object> offer(o);
+    if (seconds <= 0) o->SetActive(false);
+    else DelayCall(seconds, [offer] {
+        if (platform::Object* gone = offer.get()) gone->SetActive(false);
+      });
+  }
 }
 
 // --- lose ----------------------------------------------------------------

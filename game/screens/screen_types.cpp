@@ -14,6 +14,7 @@ void RegisterGameScreens() {
   tessaro::RegisterScreenType<Popup_Prelose>();
   tessaro::RegisterScreenType<Popup_Lose>();
   tessaro::RegisterScreenType<Popup_Pause>();
+  tessaro::RegisterScreenType<Popup_Rewards>();
   tessaro::RegisterScreenType<Popup_Rewarditial>();
   // Added after the framework's sheet, so the game's names win.
   platform::Styles::AddSheet(tessaro::GameManager::StatesPath() + "Styles");

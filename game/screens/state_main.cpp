@@ -6,8 +6,9 @@
 #include "game/gameplay/play_ground.h"
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
-#include "game/screens/game_screens.h"
 #include "game/model/level_flow.h"
+#include "game/screens/game_screens.h"
+#include "game/screens/main_links.h"
 #include "game/model/saturating.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
@@ -34,17 +35,44 @@ void State_Main::NextLanguage() {
   LocalKit::SetLanguageIndex(next, LocalKit::LanguageIsRtl(next));
 }
 
+namespace {
+
+// A button opens its popup once that popup's feature has linked it in;
+// until then it is hidden, never shown dead.
+void LinkButton(platform::ui::Button* button, const std::function<void()>& open) {
+  if (!button) return;
+  button->object().SetActive(static_cast<bool>(open));
+  if (open) button->onClick.Subscribe([open] { open(); });
+}
+
+}  // namespace
+
 void State_Main::Start() {
-  GameState::Start();
+  // Not the screens' usual start: the menu shows after the rate-us check below.
   if (auto* b = playButton.get()) b->onClick.Subscribe([this] { StartGame(); });
   if (auto* b = languageButton.get()) b->onClick.Subscribe([] { NextLanguage(); });
+  const MainLinks& links = MainLinks::Get();
+  LinkButton(settingsButton.get(), links.openSettings);
+  LinkButton(herosButton.get(), links.openHeroes);
+  LinkButton(levelsButton.get(), links.openLevels);
+  // Read before the preparation below resets the play.
+  if (PlayInfo::result.reward.exist() && links.addJoy) links.addJoy(1);
   ResetLevelModel();
   PlayGround::Instance()->Load();
   ShowLevelName(levelLabel.get());
   if (auto* g = gemsLabel.get()) g->SetText(std::to_string(infrastructure::Profile::Gems()));
-  tessaro::UiShowHide::ShowAll(transform());
+  // The menu animates in only once a rate-us prompt, if one opens, is closed.
+  platform::Ref<State_Main> self(this);
+  auto showMenu = [self] {
+    if (State_Main* screen = self.get()) tessaro::UiShowHide::ShowAll(screen->transform());
+  };
+  if (links.checkJoy) links.checkJoy(showMenu);
+  else showMenu();
   tessaro::AudioManager::PlayMusic("A", 1);
+  if (Profile::Keys() > 2 && links.openChestRoom) links.openChestRoom();
 }
+
+void State_Main::ResetLevelModel() { brisk::ResetLevelModel(); }
 
 void State_Main::Back() {
   auto* popup = tessaro::GameManager::OpenPopup<tessaro::Popup_Confirm>();

@@ -70,7 +70,11 @@ void State_Playing::Start() {
     };
     hero->Go();
   }
-  if (Followed* food = PlayGround::followed.get()) food->Go();
+  if (Followed* food = PlayGround::followed.get()) {
+    if (auto* image = followedImage.get())
+      if (auto texture = Factory::Followeds::GetSprite(PlayInfo::foodId)) image->sprite = platform::ui::MakeSprite(texture);
+    food->Go();
+  }
   feedback::PlaySound(Factory::Sounds().start);
 }
 

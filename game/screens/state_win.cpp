@@ -1,5 +1,6 @@
 #include "framework/screens/game_manager.h"
 #include "framework/util/ui_button.h"
+#include "framework/util/ui_image.h"
 #include "framework/widgets/ui_show_hide.h"
 #include "game/ads/brisk_ad.h"
 #include "game/gameplay/feedback.h"
@@ -7,6 +8,7 @@
 #include "game/model/factory.h"
 #include "game/model/level_flow.h"
 #include "game/model/play_info.h"
+#include "game/model/profile.h"
 #include "game/model/saturating.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
@@ -18,6 +20,11 @@ namespace brisk {
 
 void State_Win::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Bind("foodsViewHolder", foodsViewHolder);
+  m.Bind<FoodView, 3>("foodViews", foodViews, [](tessaro::LayoutMembers& v, FoodView& f) {
+    v.Bind("back", f.back);
+    v.Bind("foodImage", f.foodImage);
+    v.Bind("tick", f.tick);
+  });
   m.Bind("rewardGemsHolder", rewardGemsHolder);
   m.Bind("rewardGemsLabel", rewardGemsLabel);
   m.Bind("titleLabel", titleLabel);
@@ -37,7 +44,9 @@ void State_Win::TakeOver(tessaro::GameState& previous) {
 void State_Win::Start() {
   GameState::Start();
   const auto& result = PlayInfo::result;
-  if (auto* h = foodsViewHolder.get()) h->SetActive(PlayInfo::foodId > 0 && result.grabFoods > 0);
+  const bool caught = PlayInfo::foodId > 0 && result.grabFoods > 0;
+  if (auto* h = foodsViewHolder.get()) h->SetActive(caught);
+  if (caught) ShowFoods();
   if (auto* h = rewardGemsHolder.get()) h->SetActive(result.reward.gems > 0);
   // The level's gems are in the profile already; the counter shows them only
   // once they have flown in.
@@ -73,6 +82,25 @@ void State_Win::ShowReward() {
   if (auto* l = rewardGemsLabel.get()) l->SetText("+" + std::to_string(PlayInfo::result.reward.gems));
 }
 
+void State_Win::ShowFoods() {
+  // The counter was raised by the bookkeeping: foods caught in this group.
+  const int filledSlots = ((Profile::Foods() - 1) % 4 + 4) % 4;
+  const int firstFood = PlayInfo::foodId / 4 * 4 + 1;
+  for (int i = 0; i < int(foodViews.size()); ++i) {
+    const FoodView& view = foodViews[i];
+    const bool filled = i < filledSlots;
+    if (platform::Object* back = view.back.get()) {
+      const auto& marks = back->transform().children();
+      for (std::size_t k = 0; k < marks.size(); ++k) marks[k]->object().SetActive(filled && k == 0);
+    }
+    if (auto* image = view.foodImage.get()) {
+      if (auto texture = Factory::Followeds::GetSprite(firstFood + i)) image->sprite = platform::ui::MakeSprite(texture);
+      tessaro::ImageEx::SetColorAlpha(image, filled ? 1.f : 0.f);
+    }
+    if (platform::Object* tick = view.tick.get()) tick->SetActive(filled);
+  }
+}
+
 platform::Task<> State_Win::Present() {
   co_await platform::Seconds(3);
   tessaro::UiShowHide::ShowAll(transform());
@@ -95,6 +123,7 @@ void State_Win::Claim() {
     screen->claiming_ = false;
     if (rewarded) screen->PayClaim();
     else if (auto* b = screen->adButton.get(); b && !screen->leaving_) b->SetInteractable(true);
+    if (screen->backPending_) screen->Back();
   });
 }
 
@@ -128,6 +157,12 @@ void State_Win::PayClaim() {
 
 void State_Win::Back() {
   if (leaving_) return;
+  // Leaving while the claim's ad is up would fly and save the gems before
+  // the claim has multiplied them.
+  if (claiming_) {
+    backPending_ = true;
+    return;
+  }
   leaving_ = true;
   for (auto* b : {adButton.get(), noButton.get(), nextButton.get()})
     if (b) b->SetInteractable(false);

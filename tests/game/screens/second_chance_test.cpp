@@ -68,9 +68,9 @@ TEST_F(SecondChanceTest, TheRewardedAdRevivesTheHeroIntoAFever) {
   ASSERT_EQ(provider_->calls.size(), 1u);
   EXPECT_EQ(provider_->last().placement, "campaign_losing");
   EXPECT_TRUE(popup->readyContent->activeSelf());
-  EXPECT_FALSE(popup->offerContent->activeSelf());
   EXPECT_TRUE(PlayGround::heroIllusion->object().activeSelf()) << "the outline comes back";
   Frames(5 * 60);
+  EXPECT_FALSE(popup->offerContent->activeSelf()) << "the offer has animated out";
   EXPECT_EQ(GameManager::CurrentPopup(), popup) << "once revived, it waits for the player";
 
   popup->readyButton->onClick.Raise();

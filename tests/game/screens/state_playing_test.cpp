@@ -7,10 +7,12 @@
 #include "game/gameplay/followed.h"
 #include "game/gameplay/hero.h"
 #include "game/gameplay/play_ground.h"
+#include "game/model/factory.h"
 #include "game/model/play_info.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
 #include "tests/game/screens/game_boot.h"
+#include "tests/game/screens/level_loop_fixture.h"
 
 namespace brisk {
 namespace {
@@ -66,6 +68,43 @@ TEST_F(PlayingScreenTest, TheBarsShowHowFarTheHeroAndTheFoodHaveCome) {
   EXPECT_NEAR(width(playing->followedProgress.get()), 240 * food->Progress(), 1.f);
   EXPECT_LT(width(playing->heroProgress.get()), width(playing->followedProgress.get())) << "the food runs ahead";
 }
+
+}  // namespace
+}  // namespace brisk
+
+namespace brisk {
+namespace {
+
+struct KindCase {
+  const char* name;
+  testing::LevelLoopTest::Standing standing;
+  bool food, tutorial;
+};
+
+class PlayingScreenKinds : public testing::LevelLoopTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PlayingScreenKinds, TheViewsFollowTheKindOfLevel) {
+  const KindCase& c = GetParam();
+  ASSERT_NE(OpenMain(c.standing), nullptr);
+  State_Playing* playing = Play();
+  ASSERT_NE(playing, nullptr);
+  Frames(2);
+  EXPECT_EQ(playing->tutorial->activeSelf(), c.tutorial);
+  EXPECT_EQ(playing->progressView->activeInHierarchy(), c.food);
+  EXPECT_TRUE(playing->totalGemsView->activeInHierarchy());
+  EXPECT_EQ(playing->followedProgress->object().activeInHierarchy(), c.food) << "no food, no food bar";
+  ASSERT_NE(playing->followedImage.get(), nullptr);
+  if (c.food) {
+    ASSERT_NE(playing->followedImage->sprite, nullptr);
+    EXPECT_EQ(playing->followedImage->sprite->texture->rgba, Factory::Followeds::GetSprite(PlayInfo::foodId)->rgba);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayingScreen, PlayingScreenKinds,
+                         ::testing::Values(KindCase{"FirstLevel", {1, 1, 0, 0}, true, true},
+                                           KindCase{"LaterLevel", {2, 2, 0, 0}, true, false},
+                                           KindCase{"BonusLevel", {5, 4, 0, 0}, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brisk

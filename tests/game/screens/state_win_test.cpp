@@ -144,13 +144,14 @@ TEST_F(WinScreenTest, AClaimWithoutTheAdPaysNothingMoreAndCanBeTriedAgain) {
   EXPECT_TRUE(win->adButton->IsInteractable());
 }
 
-TEST_F(WinScreenTest, AClaimRewardedAfterTheScreenWasLeftIsStillPaidOnce) {
+TEST_F(WinScreenTest, AClaimRewardedAfterTheScreenWentIsStillPaidOnce) {
   State_Win* win = WinBonusLevel(7);
   ASSERT_NE(win, nullptr);
   win->Claim();
   ASSERT_EQ(RewardedAsked(), 1);
   const Call pending = provider_->last();
-  win->Back();
+  // Back waits for the claim; something else replaces the screen meanwhile.
+  GameManager::OpenState<State_Main>(true);
   ASSERT_NE(RunUntilState<State_Main>(400), nullptr);
   pending.Succeed(true);
   pending.Succeed(true);
