@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "platform/app/engine.h"
-#include "platform/random/random.h"
+#include "framework/core/cosmetic_random.h"
 
 namespace tessaro {
 
 void OldUIColorAnimation::Awake() {
-  if (randomTime && length > 0) time = platform::Rng().Range(0.f, length);
+  if (randomTime && length > 0) time = CosmeticRandom(0, length);
 }
 
 void OldUIColorAnimation::Step() {

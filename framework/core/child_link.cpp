@@ -4,11 +4,9 @@ namespace tessaro {
 
 platform::Object* FindLinkedObject(const platform::Object& from, const std::string& path, bool emptyIsSelf) {
   if (path.empty()) return emptyIsSelf ? const_cast<platform::Object*>(&from) : nullptr;
-  if (platform::Transform* below = from.transform().Find(path)) return &below->object();
-  const platform::Transform* top = &from.transform();
-  while (top->parent()) top = top->parent();
-  if (top == &from.transform()) return nullptr;
-  if (platform::Transform* beside = top->Find(path)) return &beside->object();
+  // Below the object first, then below each of its ancestors, nearest first.
+  for (const platform::Transform* at = &from.transform(); at; at = at->parent())
+    if (platform::Transform* found = at->Find(path)) return &found->object();
   return nullptr;
 }
 

@@ -2,8 +2,9 @@
 // A reference that content gives as a path from the component's object:
 // "" is the object itself (unless the link says an empty path means none),
 // "Model" or "Arm/Hand" an object below it. A path not found below the
-// object is looked up below the top of its hierarchy, so a widget can name a
-// sibling in the same prefab. Code may set the target directly.
+// object is looked up below its parent, then below its parent's parent, and
+// so on up, so a widget can name a sibling or a cousin in the same prefab.
+// Code may set the target directly.
 //
 //   "target": "Model"          // the object named Model below this one
 //   "path": "Track"            // a Spline on the object Track, below this one or beside it

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "framework/core/bound_event.h"
+#include "framework/core/cosmetic_random.h"
 #include "framework/core/enum_field.h"
 #include "framework/util/math_ex.h"
 #include "platform/app/engine.h"
 #include "platform/app/per_engine.h"
 #include "platform/math/perlin.h"
-#include "platform/random/random.h"
 #include "platform/records/math_json.h"
 #include "platform/records/record.h"
 
@@ -52,7 +52,7 @@ void ShakerBase::ShakeAll(float seconds, std::string_view tag) {
 
 void ShakerBase::Start() {
   if (std::find(all().begin(), all().end(), this) == all().end()) all().push_back(this);
-  timeOffset = platform::Rng().Range(0.f, 100.f);
+  timeOffset = CosmeticRandom(0, 100);
   // A shake asked for before the first frame keeps running.
   if (!shaking()) SetEnabled(false);
 }

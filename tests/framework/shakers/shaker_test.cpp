@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/shakers/shaker.h"
+#include "platform/random/random.h"
 #include "platform/resources/templates.h"
 #include "platform/ui/ui_builder.h"
 #include "support/engine_fixture.h"
@@ -180,6 +181,14 @@ TEST_F(Shaking, PrefabsAndMessagesDriveIt) {
   Frames(1);
   EXPECT_TRUE(o->SendMessage("Shake", 0.5f));
   EXPECT_FLOAT_EQ(s->shakeTime, 0.5f);
+}
+
+TEST_F(Shaking, StartingAShakerLeavesTheGamesRandomRollsAlone) {
+  SeedRandom(5);
+  const float first = Rng().Value();
+  SeedRandom(5);
+  Make("Crate", {1, 0, 0});
+  EXPECT_EQ(Rng().Value(), first);
 }
 
 }  // namespace
