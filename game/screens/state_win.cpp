@@ -15,11 +15,29 @@
 
 namespace brisk {
 
+void State_Win::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("foodsViewHolder", foodsViewHolder);
+  m.Bind("rewardGemsHolder", rewardGemsHolder);
+  m.Bind("rewardGemsLabel", rewardGemsLabel);
+  m.Bind("titleLabel", titleLabel);
+  m.Bind("adButton", adButton);
+  m.Bind("noButton", noButton);
+  m.Bind("nextButton", nextButton);
+  m.Bind("gemIcon", gemIcon);
+  m.Bind("gemCounter", gemCounter);
+}
+
 void State_Win::Start() {
   GameState::Start();
   const auto& result = PlayInfo::result;
   if (auto* h = foodsViewHolder.get()) h->SetActive(PlayInfo::foodId > 0 && result.grabFoods > 0);
   if (auto* h = rewardGemsHolder.get()) h->SetActive(result.reward.gems > 0);
+  // The level's gems are in the profile already; the counter shows them only
+  // once they have flown in.
+  if (auto* c = gemCounter.get()) {
+    c->currentValue = float(SaturatingSub(c->Value(), result.reward.gems));
+    c->UpdateText();
+  }
   ShowReward();
   if (auto* t = titleLabel.get()) t->SetText(PlayInfo::level.name);
   // Without a rewarded-ad provider the claim is never offered.
@@ -96,8 +114,10 @@ void State_Win::Back() {
   leaving_ = true;
   for (auto* b : {adButton.get(), noButton.get(), nextButton.get()})
     if (b) b->SetInteractable(false);
-  // Nothing is paid here: the gems went in with the level's bookkeeping.
+  // Nothing is paid here: the gems went in with the level's bookkeeping, and
+  // now fly from the reward into the counter.
   const int gems = PlayInfo::result.reward.gems;
+  if (auto* icon = gemIcon.get(); icon && gems > 0) UiGemsPresenter::Add(icon->transform(), gems);
   infrastructure::Profile::Save();
   platform::CurrentEngine().time().SetTimeScale(1);
   StartRoutine(LeaveAfter(gems > 0 ? 2.5f : 0.f));

@@ -111,5 +111,30 @@ TEST_F(WinScreenTest, AClaimWithoutTheAdPaysNothingMoreAndCanBeTriedAgain) {
   EXPECT_EQ(infrastructure::Profile::Gems(), 7);
 }
 
+TEST_F(WinScreenTest, GoingOnTheGemsFlyFromTheRewardIntoTheCounterWhichLandsOnTheBalance) {
+  State_Win* win = WinBonusLevel(7);
+  ASSERT_NE(win, nullptr);
+  Frames(1);  // the screen starts
+  UiGemsPresenter* counter = win->gemCounter.get();
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(counter->text.get(), nullptr);
+  ASSERT_NE(counter->particleRenderer.get(), nullptr);
+  EXPECT_EQ(counter->text->text(), "0") << "paid with the bookkeeping, shown once they have flown in";
+  int landed = 0, finished = 0;
+  counter->OnParticleDead.Subscribe([&] { ++landed; });
+  counter->OnFinished.Subscribe([&] { ++finished; });
+
+  engine().time().SetTimeScale(0);  // the fly-in runs on real time, whatever the game's clock
+  win->Back();
+  EXPECT_EQ(counter->particleRenderer->particles.size(), 7u) << "one gem each";
+  Frames(30);
+  EXPECT_EQ(counter->particleRenderer->particles.size(), 7u) << "still in flight";
+  ASSERT_TRUE(RunUntil([&] { return finished > 0; }, 120));
+  EXPECT_EQ(landed, 7);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(counter->text->text(), "7");
+  EXPECT_NE(RunUntilState<State_Main>(400), nullptr);
+}
+
 }  // namespace
 }  // namespace brisk
