@@ -10,7 +10,7 @@
 #include "framework/util/math_ex.h"
 #include "platform/app/engine.h"
 #include "platform/app/per_engine.h"
-#include "platform/math/perlin.h"
+#include "platform/math/noise.h"
 #include "platform/records/math_json.h"
 #include "platform/records/record.h"
 
