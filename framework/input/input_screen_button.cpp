@@ -1,5 +1,7 @@
 #include "framework/input/input_screen_button.h"
 
+#include <algorithm>
+
 #include "framework/core/enum_field.h"
 #include "platform/records/record.h"
 #include "platform/scene/object.h"
@@ -27,13 +29,21 @@ void InputScreenButton::LateUpdate() {
 
 void InputScreenButton::OnPointerDown(platform::ui::PointerEventData& data) {
   if (!intractable) return;
+  if (std::find(pressing_.begin(), pressing_.end(), data.pointerId) == pressing_.end()) pressing_.push_back(data.pointerId);
   Show(pressImage, *this, true);
   button().OnPointerDown(data.pointerId);
 }
 
-void InputScreenButton::OnPointerUp(platform::ui::PointerEventData& data) {
+void InputScreenButton::OnPointerUp(platform::ui::PointerEventData& data) { Release(data.pointerId); }
+
+void InputScreenButton::Release(int pointer) {
+  std::erase(pressing_, pointer);
   Show(pressImage, *this, false);
-  button().OnPointerUp(data.pointerId);
+  button().OnPointerUp(pointer);
+}
+
+void InputScreenButton::OnDisable() {
+  while (!pressing_.empty()) Release(pressing_.back());
 }
 
 void InputScreenButton::Load(const platform::Json& j) {

@@ -89,13 +89,24 @@ void InputScreenJoystick::OnDrag(platform::ui::PointerEventData& data) {
 }
 
 void InputScreenJoystick::OnPointerUp(platform::ui::PointerEventData& data) {
-  if (data.pointerId != owner_) return;
+  if (data.pointerId == owner_) Release();
+}
+
+void InputScreenJoystick::Release() {
+  const int pointer = owner_;
   owner_ = -1;
   if (auto* base = JoystickBase.Get(*this)) base->SetAnchoredPosition(initialBase_);
   if (auto* stick = Stick.Get(*this)) stick->SetAnchoredPosition(initialStick_);
   intermediate_ = initialStick_;
-  joystick().OnPointerUp(data.pointerId);
+  joystick().OnPointerUp(pointer);
   if (HideOnRelease) SetShown(false);
+}
+
+void InputScreenJoystick::OnDisable() {
+  if (owner_ < 0) return;
+  Release();
+  // Nothing runs the end of its frame any more: the values go now.
+  if (!persistent) joystick().horizontalValue = joystick().verticalValue = 0;
 }
 
 void InputScreenJoystick::LateUpdate() {

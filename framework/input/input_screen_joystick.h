@@ -6,7 +6,8 @@
 // the finger (MoveBase) or the stick stops at the edge. Values are the
 // stick's offset over the range, each within -1..1. One pointer owns the
 // stick from its press to its release, so two joysticks can be held by two
-// fingers. Unless `persistent`, the values return to 0 once released.
+// fingers. Unless `persistent`, the values return to 0 once released. A
+// joystick disabled while held is released.
 //
 // In prefabs:
 //   { "type": "InputScreenJoystick", "hand": "Left", "MovementRange": 50, "shape": "Circle",
@@ -47,6 +48,7 @@ class InputScreenJoystick : public platform::Component,
   InputManager::Joystick& joystick() const { return InputManager::Get(hand); }
 
   void Awake() override;
+  void OnDisable() override;
   void LateUpdate() override;
   void OnPointerDown(platform::ui::PointerEventData& data) override;
   void OnInitializePotentialDrag(platform::ui::PointerEventData& data) override { data.useDragThreshold = false; }
@@ -55,6 +57,7 @@ class InputScreenJoystick : public platform::Component,
   void Load(const platform::Json& j);
 
  private:
+  void Release();
   platform::Camera* CameraOf(const platform::ui::PointerEventData& data);
   void SetShown(bool shown);
   // The range the stick may travel; 0 (reported once) when the setting is not a positive number.

@@ -34,11 +34,19 @@ void InputScreenSteering::OnDrag(platform::ui::PointerEventData& data) {
 }
 
 void InputScreenSteering::OnPointerUp(platform::ui::PointerEventData& data) {
-  if (data.pointerId != owner_) return;
+  if (data.pointerId == owner_) Release();
+}
+
+void InputScreenSteering::Release() {
+  const int pointer = owner_;
   owner_ = -1;
   currentAngle = 0;
-  wheel().OnPointerUp(data.pointerId);
+  wheel().OnPointerUp(pointer);
   wheel().relativeAngle = wheel().totalAngle = 0;
+}
+
+void InputScreenSteering::OnDisable() {
+  if (owner_ >= 0) Release();
 }
 
 void InputScreenSteering::Update() {

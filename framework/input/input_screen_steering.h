@@ -3,7 +3,8 @@
 // round the component's rectangle turns it (about the screen's depth axis),
 // up to `maxSteeringAngle` either way; the wheel's picture follows at
 // `steeringSpeed` degrees per second of scaled time and springs back when
-// released. One pointer owns the wheel from its press to its release.
+// released. One pointer owns the wheel from its press to its release; a
+// wheel disabled while held is released.
 //
 // In prefabs: { "type": "InputScreenSteering", "steeringTransform": "Wheel",
 //               "steeringSpeed": 10, "maxSteeringAngle": 70 }
@@ -30,6 +31,7 @@ class InputScreenSteering : public platform::Component,
   InputManager::SteeringWheel& wheel() const { return InputManager::Steering(); }
 
   void Update() override;
+  void OnDisable() override;
   void LateUpdate() override { wheel().LateStep(); }
   void OnPointerDown(platform::ui::PointerEventData& data) override;
   void OnInitializePotentialDrag(platform::ui::PointerEventData& data) override { data.useDragThreshold = false; }
@@ -40,6 +42,7 @@ class InputScreenSteering : public platform::Component,
  private:
   // The pointer in this component's rectangle; false when it misses its plane.
   bool Local(const platform::ui::PointerEventData& data, platform::Vec2& out) const;
+  void Release();
   int owner_ = -1;
 };
 

@@ -200,6 +200,28 @@ TEST_F(OnScreenInput, AReleasedJoystickZeroesItsValuesUnlessPersistent) {
   }
 }
 
+TEST_F(OnScreenInput, ControlsClosedWhileHeldLetGoOfTheSharedState) {
+  InputScreenButton* button = Button({60, 600}, InputManager::ButtonType::Boost);
+  auto* j = Joystick({0, 0, 360, 400}, InputManager::JoystickHand::Left);
+  Press({60, 600}, 1);
+  Press({180, 200}, 2);
+  Frames(1);
+  Move({205, 200}, 2);
+  Frames(1);
+  ASSERT_TRUE(InputManager::Boost().isPointerDown);
+  ASSERT_NE(InputManager::JoystickLeft().horizontalValue, 0);
+  // The screen with the controls closes under the fingers.
+  button->object().SetActive(false);
+  j->object().SetActive(false);
+  EXPECT_FALSE(InputManager::Boost().isPointerDown);
+  EXPECT_FALSE(InputManager::JoystickLeft().isPointerDown);
+  EXPECT_EQ(InputManager::JoystickLeft().horizontalValue, 0);
+  Lift({60, 600}, 1);
+  Lift({205, 200}, 2);
+  Frames(2);
+  EXPECT_FALSE(InputManager::Boost().isPointerDown);
+}
+
 TEST_F(OnScreenInput, AJoystickWithoutRangeStaysCentredAndSaysSoOnce) {
   for (float range : {0.f, -5.f, NAN}) {
     auto* j = Joystick({0, 0, 360, 640}, InputManager::JoystickHand::Left, [&](auto& s) { s.MovementRange = range; });

@@ -235,6 +235,12 @@ TEST_F(PathMotion, AMoverAtSpeedTwoComesRoundToTheStartAfterFiveSeconds) {
   mover->Stop();
   EXPECT_EQ(mover->transform().localPosition(), Vec3(0, 5, 0));
   EXPECT_EQ(mover->distanceInSpline, 0);
+  // Backwards, it comes round from the end.
+  mover->speed = -2;
+  mover->Play(false);
+  Frames(2);
+  EXPECT_GT(mover->distanceInSpline, 9.5f);
+  EXPECT_GT(mover->transform().position().z, 9.5f);
 }
 
 TEST_F(PathMotion, AMoverWithoutAPathSaysSoOnceAndStaysPut) {

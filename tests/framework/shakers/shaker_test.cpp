@@ -183,6 +183,19 @@ TEST_F(Shaking, PrefabsAndMessagesDriveIt) {
   EXPECT_FLOAT_EQ(s->shakeTime, 0.5f);
 }
 
+TEST_F(Shaking, AShakeAskedForBeforeTheFirstFrameIsNotCancelledByTheStart) {
+  Object* o = world().CreateObject("Crate");
+  auto* s = o->AddComponent<Shaker>();
+  s->moveRange = {1, 0, 0};
+  s->Shake(0.5f);
+  Frames(5);
+  EXPECT_TRUE(s->enabled());
+  EXPECT_TRUE(s->shaking());
+  Frames(30);
+  EXPECT_FALSE(s->enabled());
+  EXPECT_EQ(o->transform().localPosition(), Vec3(0, 0, 0));
+}
+
 TEST_F(Shaking, StartingAShakerLeavesTheGamesRandomRollsAlone) {
   SeedRandom(5);
   const float first = Rng().Value();

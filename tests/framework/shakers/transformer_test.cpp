@@ -66,6 +66,14 @@ TEST_F(Transforming, ReturningHalfWayGoesBackFromWhereItIsAlongTheReturnCurve) {
   EXPECT_EQ(t->transform().localRotation(), Quat{});
 }
 
+TEST_F(Transforming, ATransitionAskedForBeforeTheFirstFrameRuns) {
+  auto* agent = world().CreateObject("Lid")->AddComponent<TransformerAgent>();
+  agent->StartTransform({0, 2, 0}, Quat{}, {1, 1, 1}, Space::Local, AnimationCurve::Linear(0, 0, 0.5f, 1));
+  Frames(31);
+  EXPECT_EQ(agent->transform().localPosition(), Vec3(0, 2, 0));
+  EXPECT_FALSE(agent->enabled());
+}
+
 TEST_F(Transforming, ACurveWithoutKeysNeverMovesAndStaysEnabled) {
   SimpleTransformer* t = Door();
   t->playCurve = AnimationCurve();
