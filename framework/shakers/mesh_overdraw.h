@@ -31,6 +31,7 @@ class MeshOverdraw : public platform::Component, public IOnView {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
   void OnWillRenderObject() override { isVisible = true; }
   void Load(const platform::Json& j);
 };

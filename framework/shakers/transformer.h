@@ -86,6 +86,7 @@ class TransformerState : public platform::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
   void Load(const platform::Json& j);
 };
 
