@@ -6,9 +6,11 @@
 #include "framework/particles/particle_types.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
+#include "framework/screens/layout_reload.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/util/brush_template.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/styles.h"
 
 namespace tessaro {
@@ -38,6 +40,7 @@ void RegisterFrameworkComponentTypes() {
   platform::Styles::AddSheet(std::string(kFrameworkLayouts) + "Styles");
   RegisterParticleComponentTypes();
   RegisterControlComponentTypes();
+  platform::resources::AddChangedListener([](std::string_view path) { ReopenScreensUsing(path); });
 }
 
 void RegisterFrameworkScreens() {

@@ -16,6 +16,7 @@
 #include "game/model/content_check.h"
 #include "game/app/input_script.h"
 #include "game/app/startup_hooks.h"
+#include "game/screens/live_reload.h"
 #include "platform/app/engine.h"
 #include "platform/app/summary.h"
 #include "platform/log/log.h"
@@ -170,6 +171,7 @@ int RunApp(const AppOptions& options) {
   }
 
   StartGame();
+  if (options.watch) StartLiveReload();
   AddGameSummary();
   if (options.autoplay) StartAutoplay();
 
@@ -184,7 +186,8 @@ int RunApp(const AppOptions& options) {
     engine.Frame();
     // In a window, hold the target frame rate even where vsync does not.
     const int fps = engine.time().targetFrameRate();
-    if (!engineOptions.headless && fps > 0) {
+    // Watching, a headless run keeps real time too, so files changed during it land mid-run.
+    if ((!engineOptions.headless || options.watch) && fps > 0) {
       nextFrame += std::chrono::microseconds(1000000 / fps);
       const auto now = std::chrono::steady_clock::now();
       if (nextFrame > now) std::this_thread::sleep_until(nextFrame);

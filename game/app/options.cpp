@@ -13,7 +13,7 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
 const char* Usage() {
   return "usage: brisk [--headless] [--frames N] [--data-dir DIR] [--seed S] [--input FILE]\n"
          "             [--autoplay] [--screenshot FILE.png] [--state-out FILE.json]\n"
-         "             [--assets DIR] [--check-content] [--help]\n";
+         "             [--assets DIR] [--check-content] [--watch] [--help]\n";
 }
 
 const std::string& Help() {
@@ -30,6 +30,7 @@ const std::string& Help() {
       "  --state-out FILE    write a JSON summary at exit (screens, hero, profile, counters)\n"
       "  --assets DIR        read content from another asset folder\n"
       "  --check-content     load and validate every asset, list the problems, exit non-zero if any\n"
+      "  --watch             reload assets as their files change (headless runs then keep real time)\n"
       "  --help, -h          show this help and exit\n"
       "\n"
       "Exit codes: 0 a normal end; 1 content problems, or a summary or screenshot that\n"
@@ -54,6 +55,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--watch") o.watch = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return std::nullopt;

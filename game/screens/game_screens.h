@@ -43,6 +43,7 @@ class State_Playing : public tessaro::GameState {
   platform::Ref<tessaro::UiParticleEmitter> gemBurst;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
+  void TakeOver(tessaro::GameState& previous) override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -56,8 +57,6 @@ class State_Playing : public tessaro::GameState {
 
 class State_Win : public tessaro::GameState {
  public:
-  static constexpr const char* kClaimPlacement = "campaignWinClaim";
-
   platform::Ref<platform::Object> foodsViewHolder, rewardGemsHolder;
   platform::Ref<platform::ui::Text> rewardGemsLabel, titleLabel;
   platform::Ref<platform::ui::Button> adButton, noButton, nextButton;
@@ -66,12 +65,17 @@ class State_Win : public tessaro::GameState {
   platform::Ref<UiGemsPresenter> gemCounter;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
+  void TakeOver(tessaro::GameState& previous) override;
   void Start() override;
   void Back() override;
   // The rewarded ad that multiplies the level's gems; pays once.
   void Claim();
+  // What the claim multiplies the level's gems by.
+  static int ClaimMultiplier();
 
  private:
+  // Pays what multiplying `gems` adds and saves; returns the multiplied gems.
+  static int PayClaimOn(int gems);
   void ShowReward();
   void PayClaim();
   platform::Task<> Present();
@@ -88,6 +92,7 @@ class Popup_Prelose : public tessaro::GameState {
   float timer = 2;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
+  void TakeOver(tessaro::GameState& previous) override;
   Popup_Prelose* Setup(std::function<void(bool)> callback);
   void Close(bool keepmove);
   void Start() override;
@@ -105,6 +110,7 @@ class Popup_Lose : public tessaro::GameState {
   platform::Ref<platform::ui::Button> button;
 
   void DeclareMembers(tessaro::LayoutMembers& m) override { m.Bind("button", button); }
+  void TakeOver(tessaro::GameState& previous) override;
   Popup_Lose* Setup(std::function<void()> onClose);
   void Start() override;
   void Back() override;
@@ -122,6 +128,7 @@ class Popup_Pause : public tessaro::GameState {
     m.Bind("homeButton", homeButton);
     m.Bind("resumeButton", resumeButton);
   }
+  void TakeOver(tessaro::GameState& previous) override;
   // `onClose(true)`: the player chose home.
   Popup_Pause* Setup(std::function<void(bool)> onClose);
   void Start() override;

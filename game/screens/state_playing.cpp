@@ -30,6 +30,10 @@ void State_Playing::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Bind("gemBurst", gemBurst, tessaro::LayoutMembers::Optional);
 }
 
+void State_Playing::TakeOver(tessaro::GameState& previous) {
+  finished_ = static_cast<State_Playing&>(previous).finished_;
+}
+
 void State_Playing::Awake() {
   if (auto* t = tutorial.get()) t->SetActive(PlayInfo::level.number < 2);
   PlayGround::Instance()->LoadIllusion();
