@@ -3,6 +3,7 @@
 // screen opens without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,25 @@ class LayoutsTest : public testing::GameBootTest {
  private:
   testing_support::TempDir assets_;
 };
+
+TEST_F(LayoutsTest, TheMenuTitleBreathes) {
+  Boot();
+  auto* main = dynamic_cast<State_Main*>(tessaro::GameManager::CurrentState());
+  ASSERT_NE(main, nullptr);
+  platform::Transform* title = main->transform().Find("Title");
+  ASSERT_NE(title, nullptr);
+  float smallest = 10, largest = 0;
+  for (int i = 0; i < 3 * 60; ++i) {
+    Frames(1);
+    const platform::Vec3 s = title->localScale();
+    EXPECT_EQ(s.x, s.y);
+    smallest = std::min(smallest, s.x);
+    largest = std::max(largest, s.x);
+  }
+  EXPECT_GT(largest, 1.03f);
+  EXPECT_LT(smallest, 0.99f);
+  EXPECT_LT(largest, 1.1f);
+}
 
 TEST_F(LayoutsTest, AMemberWhoseObjectWasRenamedIsReportedOnceAndTheScreenOpensWithoutIt) {
   Boot(CopyWith("States/State_Main.json", R"("name": "Play")", R"("name": "Start")"));
