@@ -13,7 +13,8 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
 const char* Usage() {
   return "usage: brisk [--headless] [--frames N] [--data-dir DIR] [--seed S] [--input FILE]\n"
          "             [--autoplay] [--screenshot FILE.png] [--state-out FILE.json]\n"
-         "             [--assets DIR] [--check-content] [--help]\n";
+         "             [--assets DIR] [--plugin | --no-plugin] [--plugin-script FILE]\n"
+         "             [--check-content] [--help]\n";
 }
 
 const std::string& Help() {
@@ -29,6 +30,10 @@ const std::string& Help() {
       "  --screenshot FILE   render offscreen and write a PNG at the last frame\n"
       "  --state-out FILE    write a JSON summary at exit (screens, hero, profile, counters)\n"
       "  --assets DIR        read content from another asset folder\n"
+      "  --plugin            load the desktop plugin (ads, analytics, cloud save, sharing)\n"
+      "                      in a headless run; a window run loads it when a JDK is present\n"
+      "  --no-plugin         never load the plugin: the game runs as off the device\n"
+      "  --plugin-script FILE  load the plugin with this fault script (docs/plugin-script.md)\n"
       "  --check-content     load and validate every asset, list the problems, exit non-zero if any\n"
       "  --help, -h          show this help and exit\n"
       "\n"
@@ -54,6 +59,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--plugin") o.plugin = true;
+    else if (a == "--no-plugin") o.noPlugin = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
@@ -74,10 +81,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!value(o.stateOut)) return std::nullopt;
     } else if (a == "--assets") {
       if (!value(o.assetDir)) return std::nullopt;
+    } else if (a == "--plugin-script") {
+      if (!value(o.pluginScript)) return std::nullopt;
     } else {
       error = "unknown flag " + a;
       return std::nullopt;
     }
+  }
+  if (o.noPlugin && (o.plugin || !o.pluginScript.empty())) {
+    error = o.plugin ? "--plugin and --no-plugin exclude each other" : "--plugin-script needs the plugin, and --no-plugin turns it off";
+    return std::nullopt;
   }
   return o;
 }

@@ -1,5 +1,9 @@
 #include "game/app/startup_hooks.h"
 
+#include "bridge/analytics.h"
+#include "bridge/harrowlink.h"
+#include "bridge/play_services.h"
+#include "bridge/utils.h"
 #include "framework/audio/audio_manager.h"
 #include "framework/core/core.h"
 #include "framework/net/http.h"
@@ -13,7 +17,6 @@
 #include "game/model/register_model.h"
 #include "game/model/settings.h"
 #include "game/screens/game_screens.h"
-#include "infrastructure/analytics/recording_analytics.h"
 #include "infrastructure/loader/loader.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
@@ -48,17 +51,23 @@ void AddStartupHooks(platform::Startup& startup) {
   using infrastructure::Loader;
   startup.Add(M::BeforeSplash, "Loader.OnRuntimeInitializeFirst", &Loader::OnRuntimeInitializeFirst);
   startup.Add(M::BeforeSplash, "Brisk.RegisterContentTypes", &RegisterContentTypes);
-  startup.Add(M::CodeLoaded, "Harrowlink.Analytics.OnRuntimeInitialize",
-              &infrastructure::RecordingAnalytics::OnRuntimeInitialize);
+  // The plugin's analytics when the plugin can be made, else the desktop recorder.
+  startup.Add(M::CodeLoaded, "Harrowlink.Analytics.OnRuntimeInitialize", &harrowlink::Analytics::OnRuntimeInitialize);
   startup.Add(M::BeforeFirstScene, "Tessaro.Http.Initialize", [] {
     tessaro::Http::Initialize();
     ConnectLoaderToHttp();
   });
+  startup.Add(M::BeforeFirstScene, "Harrowlink.Harrowlink.OnRuntimeInitialize",
+              &harrowlink::Harrowlink::OnRuntimeInitialize);
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
               &Loader::OnRuntimeInitialize<brisk::Loader>);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
+  // Only with the plugin started: off the device nothing would answer them.
+  startup.Add(M::AfterFirstScene, "Harrowlink.PlayServices.OnRuntimeInitialize",
+              &harrowlink::PlayServices::OnRuntimeInitialize);
+  startup.Add(M::AfterFirstScene, "Harrowlink.Utils.OnRuntimeInitialize", &harrowlink::Utils::OnRuntimeInitialize);
 }
 
 void BuildFirstScene() {
