@@ -42,4 +42,4 @@ if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
 endif()
 find_package(JNI REQUIRED COMPONENTS JVM)
 # Class files any JDK from 11 on can load.
-set(CMAKE_JAVA_COMPILE_FLAGS --release 11 -Xlint:all -Werror)
+set(CMAKE_JAVA_COMPILE_FLAGS --release 11 -Xlint:all -Werror -XDstringConcat=inline)

@@ -94,9 +94,12 @@ public final class Ads {
       loaded.put(type, false);
     }
     // The ad is ready from its answer on, not before.
-    Plugin.Flow flow = plugin.flow().after(latency, () -> {
-      synchronized (loaded) {
-        loaded.put(type, filled);
+    Plugin.Flow flow = plugin.flow().after(latency, new Runnable() {
+      @Override
+      public void run() {
+        synchronized (loaded) {
+          loaded.put(type, filled);
+        }
       }
     });
     send(flow, ad, filled ? "OnAdLoaded" : "OnAdFailedToLoad", text);

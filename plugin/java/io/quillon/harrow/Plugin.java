@@ -10,6 +10,7 @@ import java.util.Random;
 import java.util.concurrent.RejectedExecutionException;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
+import java.util.concurrent.ThreadFactory;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
 
@@ -49,12 +50,7 @@ final class Plugin {
     script = readScript(System.getProperty("harrow.script"));
     long seed = script.seed != null ? script.seed : parseSeed(System.getProperty("harrow.seed"));
     random = new Random(seed);
-    AtomicInteger count = new AtomicInteger();
-    ScheduledThreadPoolExecutor pool = new ScheduledThreadPoolExecutor(2, run -> {
-      Thread t = new Thread(run, "harrow-callbacks-" + count.incrementAndGet());
-      t.setDaemon(true);
-      return t;
-    });
+    ScheduledThreadPoolExecutor pool = new ScheduledThreadPoolExecutor(2, new CallbackThreads());
     pool.setRemoveOnCancelPolicy(true);
     timers = pool;
     ads = new Ads(this);
@@ -142,6 +138,21 @@ final class Plugin {
   }
 
   /**
+   * The plugin's own threads, which never keep the process alive. (Classes
+   * rather than lambdas here and below: the VM's first lambda costs a start-up.)
+   */
+  private static final class CallbackThreads implements ThreadFactory {
+    private final AtomicInteger count = new AtomicInteger();
+
+    @Override
+    public Thread newThread(Runnable run) {
+      Thread t = new Thread(run, "harrow-callbacks-" + count.incrementAndGet());
+      t.setDaemon(true);
+      return t;
+    }
+  }
+
+  /**
    * Callbacks that must arrive in order (loaded, then showed, rewarded and
    * closed): each step waits its delay after the one before, on the plugin's threads.
    */
@@ -151,7 +162,12 @@ final class Plugin {
 
     /** A callback after the script's callback delay. */
     Flow then(String method, String text) {
-      return after(draw(script.callbackDelay), () -> send(method, text));
+      return after(draw(script.callbackDelay), new Runnable() {
+        @Override
+        public void run() {
+          send(method, text);
+        }
+      });
     }
 
     /** Any step, {@code seconds} after the one before. */
@@ -168,10 +184,13 @@ final class Plugin {
     private void step(int index) {
       if (index >= steps.size() || closed) return;
       try {
-        timers.schedule(() -> {
-          if (closed) return;
-          steps.get(index).run();
-          step(index + 1);
+        timers.schedule(new Runnable() {
+          @Override
+          public void run() {
+            if (closed) return;
+            steps.get(index).run();
+            step(index + 1);
+          }
         }, Math.round(delays.get(index) * 1e6), TimeUnit.MICROSECONDS);
       } catch (RejectedExecutionException afterClose) {
         // closed meanwhile: nothing more is sent
