@@ -1,7 +1,8 @@
 #pragma once
 // The game's screens: the main menu, play and win screens, and the popups
-// that close the level loop. Layouts are built in code (screen_layouts.cpp)
-// and registered as "States/<class name>" templates.
+// that close the level loop. Their layouts are the prefabs
+// assets/States/<class name>.json; each screen declares the members it binds
+// to objects of its layout.
 #include <functional>
 
 #include "framework/screens/game_state.h"
@@ -19,6 +20,7 @@ class State_Main : public tessaro::GameState {
   platform::Ref<platform::ui::Button> playButton, settingsButton, herosButton, levelsButton;
   platform::Ref<platform::ui::Text> levelLabel, gemsLabel;
 
+  void DeclareMembers(tessaro::LayoutMembers& m) override;
   void Start() override;
   void Back() override;
   void StartGame();
@@ -32,6 +34,7 @@ class State_Playing : public tessaro::GameState {
   platform::Ref<platform::ui::Text> levelLabel, gemsLabel;
   platform::Ref<platform::ui::Button> pauseButton;
 
+  void DeclareMembers(tessaro::LayoutMembers& m) override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -52,6 +55,7 @@ class State_Win : public tessaro::GameState {
   platform::Ref<platform::ui::Text> rewardGemsLabel, titleLabel;
   platform::Ref<platform::ui::Button> adButton, noButton, nextButton;
 
+  void DeclareMembers(tessaro::LayoutMembers& m) override;
   void Start() override;
   void Back() override;
   // The rewarded ad that multiplies the level's gems; pays once.
@@ -73,6 +77,7 @@ class Popup_Prelose : public tessaro::GameState {
   platform::Ref<platform::ui::Button> adButton, readyButton;
   float timer = 2;
 
+  void DeclareMembers(tessaro::LayoutMembers& m) override;
   Popup_Prelose* Setup(std::function<void(bool)> callback);
   void Close(bool keepmove);
   void Start() override;
@@ -89,6 +94,7 @@ class Popup_Lose : public tessaro::GameState {
  public:
   platform::Ref<platform::ui::Button> button;
 
+  void DeclareMembers(tessaro::LayoutMembers& m) override { m.Bind("button", button); }
   Popup_Lose* Setup(std::function<void()> onClose);
   void Start() override;
   void Back() override;
@@ -102,6 +108,10 @@ class Popup_Pause : public tessaro::GameState {
  public:
   platform::Ref<platform::ui::Button> homeButton, resumeButton;
 
+  void DeclareMembers(tessaro::LayoutMembers& m) override {
+    m.Bind("homeButton", homeButton);
+    m.Bind("resumeButton", resumeButton);
+  }
   // `onClose(true)`: the player chose home.
   Popup_Pause* Setup(std::function<void(bool)> onClose);
   void Start() override;
@@ -113,7 +123,8 @@ class Popup_Pause : public tessaro::GameState {
   bool chosen_ = false;
 };
 
-// Registers the layouts above as screen templates.
+// Lets layouts name the screens above and the game's style sheet
+// ("States/Styles"), and lists the screens for the content check.
 void RegisterGameScreens();
 
 }  // namespace brisk

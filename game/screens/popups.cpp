@@ -17,6 +17,15 @@ namespace brisk {
 
 // --- second chance -------------------------------------------------------
 
+void Popup_Prelose::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("offerContent", offerContent);
+  m.Bind("readyContent", readyContent);
+  m.Bind("progress", progress);
+  m.Bind("adButton", adButton);
+  m.Bind("readyButton", readyButton);
+  m.Value("timer", timer);
+}
+
 Popup_Prelose* Popup_Prelose::Setup(std::function<void(bool)> callback) {
   callback_ = std::move(callback);
   if (auto* b = adButton.get()) b->onClick.Subscribe([this] { Offer(); });

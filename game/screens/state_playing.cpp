@@ -15,6 +15,20 @@
 
 namespace brisk {
 
+void State_Playing::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("controller", controller);
+  m.Bind("progressView", progressView);
+  m.Bind("totalGemsView", totalGemsView);
+  m.Bind("tutorial", tutorial);
+  m.Bind("heroProgress", heroProgress);
+  m.Bind("followedProgress", followedProgress);
+  // The food's picture beside its bar: a layout may leave it out.
+  m.Bind("followedImage", followedImage, tessaro::LayoutMembers::Optional);
+  m.Bind("levelLabel", levelLabel);
+  m.Bind("gemsLabel", gemsLabel);
+  m.Bind("pauseButton", pauseButton);
+}
+
 void State_Playing::Awake() {
   if (auto* t = tutorial.get()) t->SetActive(PlayInfo::level.number < 2);
   PlayGround::Instance()->LoadIllusion();

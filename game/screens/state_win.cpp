@@ -15,6 +15,16 @@
 
 namespace brisk {
 
+void State_Win::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("foodsViewHolder", foodsViewHolder);
+  m.Bind("rewardGemsHolder", rewardGemsHolder);
+  m.Bind("rewardGemsLabel", rewardGemsLabel);
+  m.Bind("titleLabel", titleLabel);
+  m.Bind("adButton", adButton);
+  m.Bind("noButton", noButton);
+  m.Bind("nextButton", nextButton);
+}
+
 void State_Win::Start() {
   GameState::Start();
   const auto& result = PlayInfo::result;
