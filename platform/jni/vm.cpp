@@ -1,6 +1,9 @@
 #include "platform/jni/vm.h"
 
 #include <dlfcn.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -72,6 +75,11 @@ std::string Create(const VmOptions& options, JavaVM*& vm) {
   args.nOptions = jint(vmOptions.size());
   args.options = vmOptions.data();
   args.ignoreUnrecognized = JNI_FALSE;
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak checker faults walking the thread storage of the VM's threads:
+  // this process has its leak check now, before there are any, not at exit.
+  __lsan_do_leak_check();
+#endif
   JNIEnv* env = nullptr;
   const jint code = create(&vm, reinterpret_cast<void**>(&env), &args);
   if (code != JNI_OK) {

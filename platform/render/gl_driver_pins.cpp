@@ -12,7 +12,9 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n"
          "leak:libglapi.so\nleak:libGLdispatch.so\nleak:libdbus-1.so\nleak:libX11.so\nleak:libjvm.so\n"
-         "leak:libjava.so\nleak:libjimage.so\nleak:libzip.so\nleak:libnio.so\nleak:libnet.so\n";
+         "leak:libjava.so\nleak:libjimage.so\nleak:libzip.so\nleak:libnio.so\nleak:libnet.so\n"
+         // The loader's list of globally opened libraries (libjvm is opened so, as the JDK's launcher does).
+         "leak:add_to_global_resize\n";
 }
 
 namespace platform {

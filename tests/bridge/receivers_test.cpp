@@ -90,6 +90,19 @@ TEST_F(Receivers, TheHandlerIsReadWhenTheActionRunsAndAnEmptyOneDropsTheCallback
   EXPECT_FALSE(log_.Contains("rror"));
 }
 
+TEST_F(Receivers, AHandlerMaySetItsOwnSlotAnewWhileItRuns) {
+  std::vector<std::string> heard;
+  Events::OnAdLoaded = [&heard, tag = std::string(64, 'a')](const std::string& type) {
+    // Replacing the slot destroys the handler being run unless the drain runs a copy.
+    Events::OnAdLoaded = [&heard](const std::string& t) { heard.push_back("next " + t); };
+    heard.push_back(tag.substr(0, 1) + " " + type);
+  };
+  Send("OnAdLoaded", "rewarded");
+  Send("OnAdLoaded", "banner");
+  Frames(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a rewarded", "next banner"}));
+}
+
 TEST_F(Receivers, PluginLogLinesGoStraightToTheLogAndEmptyOnesAndUnknownCallbacksAreNotQueued) {
   Send("OnLogReceived", "W Ads: no fill");
   Send("OnLogReceived", "");

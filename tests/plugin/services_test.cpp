@@ -161,7 +161,7 @@ TEST_F(PluginServices, AScriptedFetchFailureAnswersFailed) {
   EXPECT_EQ(got[0].method, "OnRemoteConfigFetchFailed");
 }
 
-TEST_F(PluginServices, AnalyticsLinesStayWholeWhenManyThreadsSendAtOnce) {
+TEST_F(PluginServices, AnalyticsLinesStayWholeAndPrivateWhenManyThreadsSendAtOnce) {
   auto analytics = Service(Make(), "getAnalytics");
   constexpr int kThreads = 4, kEach = 100;
   {
@@ -175,6 +175,9 @@ TEST_F(PluginServices, AnalyticsLinesStayWholeWhenManyThreadsSendAtOnce) {
   }
   const auto lines = Lines("analytics.jsonl");
   ASSERT_EQ(lines.size(), std::size_t(kThreads * kEach));
+  struct stat st {};
+  ASSERT_EQ(::stat(File("analytics.jsonl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);  // the player's own
   for (const auto& line : lines) {
     ASSERT_FALSE(line.is_discarded());
     EXPECT_EQ(line["event"], "brisk_error");

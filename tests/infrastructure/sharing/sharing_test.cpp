@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -83,8 +85,15 @@ TEST_F(Sharing, AScreenshotIsCapturedAtTwiceTheScreenSizeAndSharedOnceWritten) {
   const fs::path path = infrastructure::ShareScreenshoter::CapturePath();
   std::ofstream(path) << "an old screenshot";
   Utils::ShareScreenshot("I reached level 12!");
-  EXPECT_NE(world().Find(infrastructure::ShareScreenshoter::kObjectName), nullptr);
-  for (int i = 0; i < 600 && utils_->shares.empty(); ++i) Frames(1);
+  platform::Object* sharer = world().Find(infrastructure::ShareScreenshoter::kObjectName);
+  ASSERT_NE(sharer, nullptr);
+  // The file is written on another thread in wall-clock time, while headless frames run on simulated time.
+  sharer->GetComponent<infrastructure::ShareScreenshoter>()->maxWaitSeconds = 3600;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (utils_->shares.empty() && std::chrono::steady_clock::now() < until) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_EQ(utils_->shares.size(), 1u);
   const Share& s = utils_->shares[0];
   EXPECT_EQ(s.path, path.string());

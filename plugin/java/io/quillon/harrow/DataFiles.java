@@ -9,7 +9,14 @@ import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.OpenOption;
 import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.FileAttribute;
+import java.nio.file.attribute.PosixFilePermission;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.Arrays;
+import java.util.HashSet;
+import java.util.Set;
 import java.util.regex.Pattern;
 
 /**
@@ -21,6 +28,9 @@ import java.util.regex.Pattern;
 final class DataFiles {
   /** A journal is moved to "name.1" before it grows past this. */
   static final long MAX_JOURNAL_BYTES = 8L << 20;
+
+  private static final FileAttribute<Set<PosixFilePermission>> PRIVATE =
+      PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rw-------"));
 
   private static final Pattern SAFE_NAME = Pattern.compile("[A-Za-z0-9][A-Za-z0-9._-]{0,127}");
 
@@ -36,14 +46,15 @@ final class DataFiles {
     return path;
   }
 
-  /** Appends one line to a journal (one writer at a time). */
+  /** Appends one line to a journal (one writer at a time); a new journal is the user's alone. */
   static synchronized void appendLine(Path file, String line) throws IOException {
     Files.createDirectories(file.getParent());
     refuseLink(file);
     if (Files.exists(file, LinkOption.NOFOLLOW_LINKS) && Files.size(file) + line.length() + 1 > MAX_JOURNAL_BYTES)
       Files.move(file, file.resolveSibling(file.getFileName() + ".1"), StandardCopyOption.REPLACE_EXISTING);
-    try (FileChannel out = FileChannel.open(file, StandardOpenOption.CREATE, StandardOpenOption.WRITE,
-        StandardOpenOption.APPEND, LinkOption.NOFOLLOW_LINKS)) {
+    Set<OpenOption> options = new HashSet<>(Arrays.asList(StandardOpenOption.CREATE, StandardOpenOption.WRITE,
+        StandardOpenOption.APPEND, LinkOption.NOFOLLOW_LINKS));
+    try (FileChannel out = FileChannel.open(file, options, PRIVATE)) {
       ByteBuffer bytes = ByteBuffer.wrap((line + "\n").getBytes(StandardCharsets.UTF_8));
       while (bytes.hasRemaining()) out.write(bytes);
     }
