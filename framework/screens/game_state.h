@@ -26,6 +26,10 @@ class GameState : public Base {
   // Screens show their transitions when they start; overrides call this first.
   void Start() override;
 
+  // Called on a screen reopened in place (its layout changed) before it
+  // starts, with the one it replaces: carries over what callers set up.
+  virtual void TakeOver(GameState& /*previous*/) {}
+
   // The members a screen binds to objects of its layout.
   virtual void DeclareMembers(LayoutMembers&) {}
   // The screen component's fields in its layout prefab.

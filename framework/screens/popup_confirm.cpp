@@ -109,6 +109,18 @@ void Popup_Confirm::Close(bool isok) {
 
 void Popup_Confirm::OnDestroy() { Unsubscribe(); }
 
+void Popup_Confirm::TakeOver(GameState& previous) {
+  auto& old = static_cast<Popup_Confirm&>(previous);
+  auto shown = [](const platform::Ref<platform::ui::Button>& b) { return b && b->object().activeSelf(); };
+  answered_ = old.answered_;
+  Setup(shown(old.okButton), shown(old.cancelButton), std::move(old.callbackFunc));
+  if (auto* label = old.descLabel.get()) SetText(label->text());
+  if (auto* from = old.characters.get())
+    if (auto* to = characters.get())
+      for (int i = 0; i < from->transform().childCount() && i < to->transform().childCount(); ++i)
+        to->transform().GetChild(i)->object().SetActive(from->transform().GetChild(i)->object().activeSelf());
+}
+
 void Popup_Confirm::DeclareMembers(LayoutMembers& m) {
   m.Bind("descLabel", descLabel);
   m.Bind("okButton", okButton);

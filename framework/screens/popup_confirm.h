@@ -42,6 +42,8 @@ class Popup_Confirm : public GameState {
   void Back() override { Close(false); }
   void OnDestroy() override;
   void DeclareMembers(LayoutMembers& m) override;
+  // The same question, buttons and answer for the same caller.
+  void TakeOver(GameState& previous) override;
 
   // How keys become texts; the localisation kit installs itself here. Without one the key is shown.
   static void SetLocalizer(std::function<std::string(const std::string&)> localize);

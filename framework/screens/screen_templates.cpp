@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "framework/controls/control_types.h"
+#include "framework/particles/particle_types.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
+#include "framework/screens/layout_reload.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/util/brush_template.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/styles.h"
 
 namespace tessaro {
@@ -34,6 +38,9 @@ void RegisterFrameworkComponentTypes() {
   platform::ComponentTypes::Register<BrushTemplate>("BrushTemplate");
   RegisterScreenType<Popup_Confirm>();
   platform::Styles::AddSheet(std::string(kFrameworkLayouts) + "Styles");
+  RegisterParticleComponentTypes();
+  RegisterControlComponentTypes();
+  platform::resources::AddChangedListener([](std::string_view path) { ReopenScreensUsing(path); });
 }
 
 void RegisterFrameworkScreens() {

@@ -17,6 +17,7 @@
 #include "game/model/content_check.h"
 #include "game/app/input_script.h"
 #include "game/app/startup_hooks.h"
+#include "game/screens/live_reload.h"
 #include "platform/app/engine.h"
 #include "platform/app/summary.h"
 #include "platform/device/url_opener.h"
@@ -177,10 +178,12 @@ int RunApp(const AppOptions& options) {
     return 2;
   }
 
-  // The plugin answers in real time, so a headless run with it keeps real time too.
-  const bool realTime = (WantsPlugin(options, engineOptions.headless) && StartDesktopPlugin(options)) ||
-                        !engineOptions.headless;
+  // A headless run keeps real time too when the plugin (which answers in
+  // real time) runs, or when watching (files changed during it land mid-run).
+  const bool plugin = WantsPlugin(options, engineOptions.headless) && StartDesktopPlugin(options);
+  const bool realTime = !engineOptions.headless || plugin || options.watch;
   StartGame();
+  if (options.watch) StartLiveReload();
   AddGameSummary();
   if (options.autoplay) StartAutoplay();
 

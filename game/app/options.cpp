@@ -14,7 +14,7 @@ const char* Usage() {
   return "usage: brisk [--headless] [--frames N] [--data-dir DIR] [--seed S] [--input FILE]\n"
          "             [--autoplay] [--screenshot FILE.png] [--state-out FILE.json]\n"
          "             [--assets DIR] [--plugin | --no-plugin] [--plugin-script FILE]\n"
-         "             [--check-content] [--help]\n";
+         "             [--check-content] [--watch] [--help]\n";
 }
 
 const std::string& Help() {
@@ -31,10 +31,12 @@ const std::string& Help() {
       "  --state-out FILE    write a JSON summary at exit (screens, hero, profile, counters)\n"
       "  --assets DIR        read content from another asset folder\n"
       "  --plugin            load the desktop plugin (ads, analytics, cloud save, sharing)\n"
-      "                      in a headless run; a window run loads it when a JDK is present\n"
+      "                      in a headless run (which then keeps real time); a window run\n"
+      "                      loads it when a JDK is present\n"
       "  --no-plugin         never load the plugin: the game runs as off the device\n"
       "  --plugin-script FILE  load the plugin with this fault script (docs/plugin-script.md)\n"
       "  --check-content     load and validate every asset, list the problems, exit non-zero if any\n"
+      "  --watch             reload assets as their files change (headless runs then keep real time)\n"
       "  --help, -h          show this help and exit\n"
       "\n"
       "Exit codes: 0 a normal end; 1 content problems, or a summary or screenshot that\n"
@@ -61,6 +63,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--plugin") o.plugin = true;
     else if (a == "--no-plugin") o.noPlugin = true;
+    else if (a == "--watch") o.watch = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return std::nullopt;

@@ -17,6 +17,7 @@ struct AppOptions {
   std::string screenshot;
   std::string stateOut;
   bool checkContent = false;
+  bool watch = false;
   std::string assetDir;
   bool help = false;
   // The desktop plugin: --plugin loads it in a headless run (a window run

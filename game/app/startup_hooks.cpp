@@ -10,6 +10,7 @@
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/screen_templates.h"
+#include "game/ads/brisk_ad.h"
 #include "game/app/loader.h"
 #include "game/gameplay/hero_camera.h"
 #include "game/gameplay/register.h"
@@ -17,12 +18,14 @@
 #include "game/model/register_model.h"
 #include "game/model/settings.h"
 #include "game/screens/game_screens.h"
+#include "infrastructure/ad/brisk_ad_dummy.h"
 #include "infrastructure/loader/loader.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "platform/storage/save_notice.h"
 #include "platform/ui/ui_builder.h"
 
 namespace brisk {
@@ -61,6 +64,9 @@ void AddStartupHooks(platform::Startup& startup) {
               &harrowlink::Harrowlink::OnRuntimeInitialize);
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
+  startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
+              &infrastructure::BriskAdDummy::OnRuntimeInitialize);
+  startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
               &Loader::OnRuntimeInitialize<brisk::Loader>);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
@@ -72,6 +78,8 @@ void AddStartupHooks(platform::Startup& startup) {
 
 void BuildFirstScene() {
   platform::World& world = platform::CurrentEngine().world();
+  // The player learns at once when progress can't be saved, whatever screen is up.
+  platform::saves::ShowNoticesOnScreen(world);
   platform::Object* camera = world.CreateObject("Main Camera");
   camera->SetTag("MainCamera");
   camera->AddComponent<platform::Camera>();

@@ -33,10 +33,12 @@ const AssetField kAssetFields[] = {
     {"texture", "image", {".png", ".jpg"}},
     {"clip", "sound", {".wav", ".ogg", ".flac"}},
     {"sound", "sound", {".wav", ".ogg", ".flac"}},
+    {"particleSound", "sound", {".wav", ".ogg", ".flac"}},
+    {"finishedSound", "sound", {".wav", ".ogg", ".flac"}},
+    {"particleTexture", "image", {".png", ".jpg"}},
+    {"particleSprite", "image", {".png", ".jpg"}},
     {"font", "font", {".ttf", ".otf"}},
 };
-
-bool IsColourKey(std::string_view key) { return key == "color" || (key.size() > 5 && key.ends_with("Color")); }
 
 // The files a component's fields name, and the colour names they use.
 void CheckFields(const std::string& file, const std::string& where, const Json& fields, Problems& problems) {
@@ -48,7 +50,7 @@ void CheckFields(const std::string& file, const std::string& where, const Json& 
     }
     if (!it->is_string()) continue;
     const std::string& text = it->get_ref<const std::string&>();
-    if (IsColourKey(it.key()) && !text.starts_with('#') && !platform::Styles::HasColor(text))
+    if (platform::Styles::IsColorField(it.key()) && !text.starts_with('#') && !platform::Styles::HasColor(text))
       problems.push_back(file + ": " + field + ": no colour named \"" + text + "\"");
     for (const AssetField& asset : kAssetFields)
       if (it.key() == asset.field && !text.empty() && !platform::resources::Locate(text, asset.extensions))

@@ -25,10 +25,6 @@ const Json* Lookup(std::string_view section, std::string_view name) {
   return nullptr;
 }
 
-bool IsColourKey(std::string_view key) {
-  return key == "color" || (key.size() > 5 && key.ends_with("Color"));
-}
-
 bool NamesColour(const Json& value) {
   return value.is_string() && !value.get_ref<const std::string&>().starts_with('#');
 }
@@ -37,7 +33,7 @@ bool NamesColour(const Json& value) {
 bool HasColourNames(const Json& j) {
   if (!j.is_object()) return false;
   for (auto it = j.begin(); it != j.end(); ++it)
-    if ((IsColourKey(it.key()) && NamesColour(*it)) || HasColourNames(*it)) return true;
+    if ((Styles::IsColorField(it.key()) && NamesColour(*it)) || HasColourNames(*it)) return true;
   return false;
 }
 
@@ -45,7 +41,7 @@ void ReplaceColourNames(Json& j, const std::string& path, std::vector<std::strin
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end();) {
     const std::string field = path + it.key();
-    if (IsColourKey(it.key()) && NamesColour(*it)) {
+    if (Styles::IsColorField(it.key()) && NamesColour(*it)) {
       const std::string& name = it->get_ref<const std::string&>();
       if (const Json* colour = Lookup("colors", name)) {
         *it = *colour;
@@ -72,6 +68,10 @@ const std::vector<std::string>& Styles::Sheets() { return SheetList(); }
 
 bool Styles::HasStyle(std::string_view name) { return Lookup("styles", name) != nullptr; }
 bool Styles::HasColor(std::string_view name) { return Lookup("colors", name) != nullptr; }
+
+bool Styles::IsColorField(std::string_view key) {
+  return key == "color" || (key.size() > 5 && key.ends_with("Color"));
+}
 
 std::vector<const Json*> Styles::Chain(std::string_view name, std::vector<std::string>& problems) {
   std::vector<const Json*> chain;

@@ -28,6 +28,8 @@ class Styles {
   static const std::vector<std::string>& Sheets();
   static bool HasStyle(std::string_view name);
   static bool HasColor(std::string_view name);
+  // Whether a field of this name holds a colour ("color", "normalColor").
+  static bool IsColorField(std::string_view key);
 
   // The style `name` and the ones it extends, the most basic first; a name
   // that is missing or extends in a loop is a problem ("style: ...").

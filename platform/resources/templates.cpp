@@ -189,9 +189,10 @@ void Templates::AddFallback(std::string path, std::string fallback) {
 }
 
 std::string Templates::Source(std::string_view path) {
-  if (HasOwn(path)) return std::string(path);
-  if (auto it = Fallbacks().find(path); it != Fallbacks().end() && HasOwn(it->second)) return it->second;
-  return std::string(path);
+  // Only paths with a fallback look at the disk: instantiating stays a cache lookup.
+  auto it = Fallbacks().find(path);
+  if (it == Fallbacks().end() || HasOwn(path) || !HasOwn(it->second)) return std::string(path);
+  return it->second;
 }
 
 bool Templates::Has(std::string_view path) { return HasOwn(Source(path)); }

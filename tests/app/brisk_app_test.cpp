@@ -121,7 +121,7 @@ TEST_F(BriskApp, HelpSaysWhatEveryFlagDoes) {
   ASSERT_EQ(RunBrisk("--help", &out), 0);
   // Each flag starts a line of its own and is followed by what it does.
   for (const char* flag : {"--headless", "--frames N", "--data-dir DIR", "--seed S", "--input FILE", "--autoplay",
-                           "--screenshot FILE", "--state-out FILE", "--assets DIR", "--check-content", "--help"}) {
+                           "--screenshot FILE", "--state-out FILE", "--assets DIR", "--check-content", "--watch", "--help"}) {
     const std::string line = "\n  " + std::string(flag);
     const auto at = out.find(line);
     ASSERT_NE(at, std::string::npos) << flag << "\n" << out;
