@@ -59,7 +59,8 @@ class BriskPlugin : public ::testing::Test {
 
 TEST_F(BriskPlugin, TwoRunsSignInSaveToAndLoadFromTheCloudAndSendEverythingThroughThePlugin) {
   fs::create_directories(Harrow(""));
-  std::ofstream(Harrow("remote_config.json")) << R"({"ab_test_name": "onboarding", "ab_test_variant": "B"})";
+  std::ofstream(Harrow("remote_config.json"))
+      << R"({"ab_test_name": "onboarding", "ab_test_variant": "B", "ad_interstitial_minlevel": 7})";
   std::string first, second;
   ASSERT_EQ(RunBrisk(Common() + " --plugin --frames 600", first), 0) << first;
   EXPECT_NE(first.find("[Harrow] Initialized Harrow"), std::string::npos) << first;
@@ -76,6 +77,8 @@ TEST_F(BriskPlugin, TwoRunsSignInSaveToAndLoadFromTheCloudAndSendEverythingThrou
       << second;
   EXPECT_EQ(State()["profile"]["sessions"], 2);
   EXPECT_EQ(State()["screens"]["currentState"], "State_Main");
+  // A remote value reached the ad manager: its interstitial threshold moved.
+  EXPECT_EQ(State()["ads"]["minLevels"]["interstitial"], 7) << State()["ads"].dump();
 
   // The analytics went to the plugin, not to the desktop recorder.
   EXPECT_FALSE(fs::exists(data_.path() / "analytics_events.jsonl"));
