@@ -70,19 +70,29 @@ void Analytics::LogEvent(const std::string& providers, const std::string& eventN
   Harrowlink::Analytics::LogEvent(providers, eventName, jsonParams);
 }
 
-void Analytics::AdShowRequest(std::string_view adType, std::string_view placement) {
-  kLog.Info("[Analytics] AdShowRequest {} {}", adType, placement);
-  Harrowlink::Analytics::AdShowRequest(adType, placement);
+const char* Analytics::TypeName(infrastructure::AdType adType) {
+  switch (adType) {
+    case infrastructure::AdType::Interstitial: return "Interstitial";
+    case infrastructure::AdType::Rewarded: return "Rewarded";
+    case infrastructure::AdType::Banner: return "Banner";
+    case infrastructure::AdType::Rewarditial: break;
+  }
+  return "Rewarditial";
 }
 
-void Analytics::AdShowSucceed(std::string_view adType, std::string_view placement) {
-  kLog.Info("[Analytics] AdShowSuccess {} {}", adType, placement);
-  Harrowlink::Analytics::AdShowSuccess(adType, placement);
+void Analytics::AdShowRequest(infrastructure::AdType adType, std::string_view placement) {
+  kLog.Info("[Analytics] AdShowRequest {} {}", TypeName(adType), placement);
+  Harrowlink::Analytics::AdShowRequest(TypeName(adType), placement);
 }
 
-void Analytics::AdShowFailed(std::string_view adType, std::string_view placement, std::string_view reason) {
-  kLog.Info("[Analytics] AdShowFailed {} {} {}", adType, placement, reason);
-  Harrowlink::Analytics::AdShowFailed(adType, placement, reason);
+void Analytics::AdShowSucceed(infrastructure::AdType adType, std::string_view placement) {
+  kLog.Info("[Analytics] AdShowSuccess {} {}", TypeName(adType), placement);
+  Harrowlink::Analytics::AdShowSuccess(TypeName(adType), placement);
+}
+
+void Analytics::AdShowFailed(infrastructure::AdType adType, std::string_view placement, std::string_view reason) {
+  kLog.Info("[Analytics] AdShowFailed {} {} {}", TypeName(adType), placement, reason);
+  Harrowlink::Analytics::AdShowFailed(TypeName(adType), placement, reason);
 }
 
 void Analytics::EarnReource(std::string_view item, std::string_view currency, std::int32_t value) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "infrastructure/ad/ad_place.h"
 #include "infrastructure/analytics/analytics.h"
 
 namespace harrowlink {
@@ -30,10 +31,11 @@ class Analytics : public infrastructure::Analytics::IAnalytics {
   std::string Name() const override { return "Harrowlink.Analytics"; }
 
   // --- the plugin's other analytics calls (nothing in the game sends them) ---
-  // `adType` is the ad type's member name ("Interstitial", "Rewarded", "Banner", "Rewarditial").
-  void AdShowRequest(std::string_view adType, std::string_view placement);
-  void AdShowSucceed(std::string_view adType, std::string_view placement);
-  void AdShowFailed(std::string_view adType, std::string_view placement, std::string_view reason);
+  // The plugin hears the ad type by its name ("Interstitial", "Rewarded", "Banner", "Rewarditial").
+  void AdShowRequest(infrastructure::AdType adType, std::string_view placement);
+  void AdShowSucceed(infrastructure::AdType adType, std::string_view placement);
+  void AdShowFailed(infrastructure::AdType adType, std::string_view placement, std::string_view reason);
+  static const char* TypeName(infrastructure::AdType adType);
   void EarnReource(std::string_view item, std::string_view currency, std::int32_t value);
   void SpendReource(std::string_view item, std::string_view currency, std::int32_t value);
 };

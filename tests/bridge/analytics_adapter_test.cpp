@@ -67,9 +67,9 @@ TEST_F(AnalyticsOnThePlugin, EventsAndPropertiesAreLoggedAndRecordedByThePlugin)
   adapter_.SetUserProperty("market", "google");
   adapter_.EarnReource("shop_rewarded", "gems", 500);
   adapter_.SpendReource("heroPopUp_hero", "gems", 40);
-  adapter_.AdShowRequest("Rewarded", "revive");
-  adapter_.AdShowSucceed("Rewarded", "revive");
-  adapter_.AdShowFailed("Interstitial", "win", "no fill");
+  adapter_.AdShowRequest(infrastructure::AdType::Rewarded, "revive");
+  adapter_.AdShowSucceed(infrastructure::AdType::Rewarded, "revive");
+  adapter_.AdShowFailed(infrastructure::AdType::Interstitial, "win", "no fill");
   for (const char* line : {"[Harrow] [Analytics] LogEvent firebase app_loading_open {}",
                            "[Harrow] [Analytics] SetUserProperty market : google",
                            "[Harrow] [Analytics] EarnReource shop_rewarded gems 500",
