@@ -28,3 +28,18 @@ target_compile_definitions(brisk_bullet INTERFACE ${BULLET_DEFINITIONS})
 
 add_library(brisk_stb INTERFACE)
 target_include_directories(brisk_stb SYSTEM INTERFACE /usr/include/stb)
+
+# Java: the platform's native boundary is JNI over the JDK's libjvm, and the
+# desktop plugin is Java built by javac. libjvm is opened at run time (a
+# machine without a JDK runs without the plugin), so only its path and jni.h
+# are taken from here; the JDK is the one javac belongs to.
+find_package(Java 11 REQUIRED COMPONENTS Development)
+include(UseJava)
+if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+  file(REAL_PATH "${Java_JAVAC_EXECUTABLE}" brisk_javac)
+  get_filename_component(brisk_jdk "${brisk_javac}" DIRECTORY)
+  get_filename_component(JAVA_HOME "${brisk_jdk}" DIRECTORY)
+endif()
+find_package(JNI REQUIRED COMPONENTS JVM)
+# Class files any JDK from 11 on can load.
+set(CMAKE_JAVA_COMPILE_FLAGS --release 11 -Xlint:all -Werror -XDstringConcat=inline)

@@ -8,6 +8,7 @@
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
 #include "infrastructure/ad/ad.h"
+#include "infrastructure/config/config.h"
 #include "platform/app/summary.h"
 
 namespace brisk {
@@ -49,6 +50,12 @@ void AddGameSummary() {
     j["byPlacement"] = byPlacement;
     j["interstitialCount"] = infrastructure::Ad::InterstitialCount();
     j["rewardedCount"] = infrastructure::Ad::RewardedCount();
+    // The levels the remote configuration may move ("ad_*_minlevel").
+    const auto& places = infrastructure::Config::AdPlaces();
+    j["minLevels"] = {{"banner", places.bannerMinLevel},
+                      {"interstitial", places.interstitialMinLevel},
+                      {"rewarded", places.rewardedMinLevel},
+                      {"rewarditial", places.rewarditialMinLevel}};
     return j;
   });
 }

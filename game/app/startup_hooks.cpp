@@ -1,5 +1,9 @@
 #include "game/app/startup_hooks.h"
 
+#include "bridge/analytics.h"
+#include "bridge/harrowlink.h"
+#include "bridge/play_services.h"
+#include "bridge/utils.h"
 #include "framework/audio/audio_manager.h"
 #include "framework/console/console.h"
 #include "framework/core/core.h"
@@ -66,12 +70,14 @@ void AddStartupHooks(platform::Startup& startup) {
   startup.Add(M::BeforeSplash, "Brisk.RegisterContentTypes", &RegisterContentTypes);
   startup.Add(M::CodeLoaded, "Tessaro.Localization.LocalKit.OnRuntimeInitialize",
               &tessaro::localization::LocalKit::OnRuntimeInitialize);
-  startup.Add(M::CodeLoaded, "Harrowlink.Analytics.OnRuntimeInitialize",
-              &infrastructure::RecordingAnalytics::OnRuntimeInitialize);
+  // The plugin's analytics when the plugin can be made, else the desktop recorder.
+  startup.Add(M::CodeLoaded, "Harrowlink.Analytics.OnRuntimeInitialize", &harrowlink::Analytics::OnRuntimeInitialize);
   startup.Add(M::BeforeFirstScene, "Tessaro.Http.Initialize", [] {
     tessaro::Http::Initialize();
     ConnectLoaderToHttp();
   });
+  startup.Add(M::BeforeFirstScene, "Harrowlink.Harrowlink.OnRuntimeInitialize",
+              &harrowlink::Harrowlink::OnRuntimeInitialize);
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
@@ -82,6 +88,10 @@ void AddStartupHooks(platform::Startup& startup) {
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Mono.MonitoringFPS.OnLoad", &infrastructure::MonitoringFPS::OnLoad);
   startup.Add(M::AfterFirstScene, "Tessaro.Console.FollowDebugMode", &FollowDebugMode);
+  // Only with the plugin started: off the device nothing would answer them.
+  startup.Add(M::AfterFirstScene, "Harrowlink.PlayServices.OnRuntimeInitialize",
+              &harrowlink::PlayServices::OnRuntimeInitialize);
+  startup.Add(M::AfterFirstScene, "Harrowlink.Utils.OnRuntimeInitialize", &harrowlink::Utils::OnRuntimeInitialize);
 }
 
 void BuildFirstScene() {

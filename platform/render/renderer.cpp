@@ -5,6 +5,7 @@
 #include "platform/app/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/overlay.h"
+#include "platform/render/screen_capture.h"
 #include "platform/scene/object.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ void Renderer::OnRender() {
   skipped_ = !draw;
   // A hook may have switched cameras on or off.
   if (draw && Draw(ActiveCameras())) ++framesDrawn_;
+  detail::FulfilCaptures(*this);
 }
 
 void Renderer::DrawSkippedFrame() {
