@@ -109,24 +109,11 @@ void Popup_Confirm::Close(bool isok) {
 
 void Popup_Confirm::OnDestroy() { Unsubscribe(); }
 
-void Popup_Confirm::Awake() {
-  auto find = [this](const std::string& path) -> platform::Object* {
-    if (path.empty()) return nullptr;
-    platform::Transform* t = transform().Find(path);
-    if (!t) kLog.Error("{}: no child \"{}\"", object().name(), path);
-    return t ? &t->object() : nullptr;
-  };
-  if (auto* o = find(descLabelPath_)) descLabel = o->GetComponent<platform::ui::Text>();
-  if (auto* o = find(okButtonPath_)) okButton = o->GetComponent<platform::ui::Button>();
-  if (auto* o = find(cancelButtonPath_)) cancelButton = o->GetComponent<platform::ui::Button>();
-  if (auto* o = find(charactersPath_)) characters = o;
-}
-
-void Popup_Confirm::Load(const platform::Json& j) {
-  descLabelPath_ = j.value("descLabel", descLabelPath_);
-  okButtonPath_ = j.value("okButton", okButtonPath_);
-  cancelButtonPath_ = j.value("cancelButton", cancelButtonPath_);
-  charactersPath_ = j.value("characters", charactersPath_);
+void Popup_Confirm::DeclareMembers(LayoutMembers& m) {
+  m.Bind("descLabel", descLabel);
+  m.Bind("okButton", okButton);
+  m.Bind("cancelButton", cancelButton);
+  m.Bind("characters", characters, LayoutMembers::Optional);
 }
 
 }  // namespace tessaro

@@ -1,5 +1,7 @@
 #include "game/app/autoplay.h"
 
+#include <initializer_list>
+
 #include "framework/screens/game_manager.h"
 #include "framework/screens/popup_confirm.h"
 #include "game/gameplay/bots/bot.h"
@@ -20,17 +22,26 @@ using platform::ui::Button;
 
 bool Usable(Button* b) { return b && b->isActiveAndEnabled() && b->IsInteractable(); }
 
+Button* FirstUsable(std::initializer_list<Button*> buttons) {
+  for (Button* b : buttons)
+    if (Usable(b)) return b;
+  return nullptr;
+}
+
 // The button a player would press on the screen that is on top now.
 Button* NextButton(tessaro::GameState* popup, tessaro::GameState* state) {
   if (popup) {
     if (auto* p = dynamic_cast<Popup_Lose*>(popup)) return p->button.get();
     if (auto* p = dynamic_cast<Popup_Pause*>(popup)) return p->resumeButton.get();
     if (auto* p = dynamic_cast<Popup_Prelose*>(popup)) return p->readyButton.get();  // else let it count down
-    if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup)) return p->cancelButton.get();
+    if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup))
+      return FirstUsable({p->cancelButton.get(), p->okButton.get()});  // a notice has only OK
     return nullptr;
   }
   if (auto* s = dynamic_cast<State_Main*>(state)) return s->playButton.get();
-  if (auto* s = dynamic_cast<State_Win*>(state)) return s->nextButton.get();
+  // A player who likes gems takes the claim when it is offered.
+  if (auto* s = dynamic_cast<State_Win*>(state))
+    return FirstUsable({s->adButton.get(), s->nextButton.get(), s->noButton.get()});
   return nullptr;
 }
 

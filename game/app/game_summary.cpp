@@ -5,9 +5,17 @@
 #include "game/gameplay/play_ground.h"
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
+#include "infrastructure/ad/ad.h"
 #include "platform/app/summary.h"
 
 namespace brisk {
+namespace {
+
+platform::Json CountsJson(const infrastructure::Ad::Counts& c) {
+  return {{"requests", c.requests}, {"successes", c.successes}, {"failures", c.failures}};
+}
+
+}  // namespace
 
 void AddGameSummary() {
   platform::summary::Add("game", [] {
@@ -26,6 +34,17 @@ void AddGameSummary() {
     }
     if (Followed* food = PlayGround::followed.get())
       j["foodTarget"] = {{"progress", food->Progress()}, {"caught", food->caught()}, {"running", !food->disabled}};
+    return j;
+  });
+  platform::summary::Add("ads", [] {
+    const auto& tally = infrastructure::Ad::RunTally();
+    platform::Json j = CountsJson(tally.total);
+    j["provider"] = infrastructure::Ad::ProviderName();
+    platform::Json byPlacement = platform::Json::object();
+    for (const auto& [name, counts] : tally.byPlacement) byPlacement[name] = CountsJson(counts);
+    j["byPlacement"] = byPlacement;
+    j["interstitialCount"] = infrastructure::Ad::InterstitialCount();
+    j["rewardedCount"] = infrastructure::Ad::RewardedCount();
     return j;
   });
 }

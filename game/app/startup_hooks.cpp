@@ -6,6 +6,7 @@
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/screen_templates.h"
+#include "game/ads/brisk_ad.h"
 #include "game/app/loader.h"
 #include "game/gameplay/hero_camera.h"
 #include "game/gameplay/register.h"
@@ -13,6 +14,7 @@
 #include "game/model/register_model.h"
 #include "game/model/settings.h"
 #include "game/screens/game_screens.h"
+#include "infrastructure/ad/brisk_ad_dummy.h"
 #include "infrastructure/analytics/recording_analytics.h"
 #include "infrastructure/loader/loader.h"
 #include "infrastructure/profile/profile.h"
@@ -56,6 +58,9 @@ void AddStartupHooks(platform::Startup& startup) {
   });
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
+  startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
+              &infrastructure::BriskAdDummy::OnRuntimeInitialize);
+  startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
               &Loader::OnRuntimeInitialize<brisk::Loader>);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);

@@ -9,12 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "framework/screens/screen_templates.h"
 #include "game/gameplay/register.h"
 #include "game/model/config.h"
 #include "game/model/content_loading.h"
 #include "game/model/content_paths.h"
 #include "game/model/factory.h"
+#include "game/model/layout_check.h"
 #include "game/model/register_model.h"
+#include "game/screens/game_screens.h"
 #include "infrastructure/config/config.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
@@ -253,6 +256,7 @@ void CheckAll(Problems& problems) {
   for (const char* prefab : {content::kHeroTemplate, content::kIllusionTemplate, content::kFoodCarrierTemplate,
                              content::kGemTemplate, content::kKeyTemplate})
     CheckPrefab(broken, prefab, problems);
+  CheckLayouts([&](const std::string& path) { return broken.count(path) > 0; }, problems);
 }
 
 }  // namespace
@@ -260,6 +264,8 @@ void CheckAll(Problems& problems) {
 std::vector<std::string> CheckContent() {
   RegisterModel();
   RegisterGameplayComponents();
+  tessaro::RegisterFrameworkScreens();
+  RegisterGameScreens();
   // Prefabs are built to be checked, which needs a world.
   std::unique_ptr<platform::Engine> own;
   if (!platform::HasEngine()) own = std::make_unique<platform::Engine>();

@@ -3,11 +3,12 @@
 #include "framework/screens/game_manager.h"
 #include "framework/util/ui_image.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "game/ads/brisk_ad.h"
 #include "game/gameplay/feedback.h"
 #include "game/gameplay/hero.h"
+#include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/play_ground.h"
 #include "game/model/factory.h"
-#include "game/screens/ads.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
@@ -16,6 +17,15 @@
 namespace brisk {
 
 // --- second chance -------------------------------------------------------
+
+void Popup_Prelose::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("offerContent", offerContent);
+  m.Bind("readyContent", readyContent);
+  m.Bind("progress", progress);
+  m.Bind("adButton", adButton);
+  m.Bind("readyButton", readyButton);
+  m.Value("timer", timer);
+}
 
 Popup_Prelose* Popup_Prelose::Setup(std::function<void(bool)> callback) {
   callback_ = std::move(callback);
@@ -55,10 +65,10 @@ void Popup_Prelose::Offer() {
   SetEnabled(false);
   if (auto* b = adButton.get()) b->SetInteractable(false);
   platform::Ref<Popup_Prelose> self(this);
-  ads::ShowRewarded("levelLosing", [self](bool shown) {
+  Ad::ShowLevelLosing([self](bool rewarded) {
     Popup_Prelose* popup = self.get();
     if (!popup || popup->closed_) return;
-    if (!shown) {
+    if (!rewarded) {
       popup->SetEnabled(true);
       if (auto* b = popup->adButton.get()) b->SetInteractable(true);
       return;
@@ -66,6 +76,8 @@ void Popup_Prelose::Offer() {
     platform::CurrentEngine().time().SetTimeScale(1);
     popup->timer = std::numeric_limits<float>::max();
     if (Hero* hero = PlayGround::hero.get()) hero->Revived();
+    // The fall hid the outline; the revived run shows it again.
+    if (HeroIllusion* illusion = PlayGround::heroIllusion.get()) illusion->object().SetActive(true);
     if (auto* o = popup->offerContent.get()) o->SetActive(false);
     if (auto* r = popup->readyContent.get()) r->SetActive(true);
   });
@@ -92,7 +104,7 @@ void Popup_Lose::Back() {
   if (auto* b = button.get()) b->SetInteractable(false);
   tessaro::GameManager::ClosePopup(this);
   if (auto onClose = std::move(onClose_)) onClose();
-  ads::ShowInterstitial("levelEnd");
+  Ad::ShowLevelEnd();
 }
 
 // --- pause ---------------------------------------------------------------

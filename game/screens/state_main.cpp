@@ -13,6 +13,16 @@
 
 namespace brisk {
 
+// The settings, heroes and worlds buttons wait for their popups.
+void State_Main::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("playButton", playButton);
+  m.Bind("levelLabel", levelLabel);
+  m.Bind("gemsLabel", gemsLabel);
+  m.Bind("settingsButton", settingsButton, tessaro::LayoutMembers::Optional);
+  m.Bind("herosButton", herosButton, tessaro::LayoutMembers::Optional);
+  m.Bind("levelsButton", levelsButton, tessaro::LayoutMembers::Optional);
+}
+
 void State_Main::Start() {
   GameState::Start();
   if (auto* b = playButton.get()) b->onClick.Subscribe([this] { StartGame(); });

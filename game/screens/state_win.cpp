@@ -1,12 +1,13 @@
 #include "framework/screens/game_manager.h"
 #include "framework/util/ui_button.h"
 #include "framework/widgets/ui_show_hide.h"
+#include "game/ads/brisk_ad.h"
 #include "game/gameplay/feedback.h"
+#include "game/model/config.h"
 #include "game/model/factory.h"
 #include "game/model/level_flow.h"
 #include "game/model/play_info.h"
 #include "game/model/saturating.h"
-#include "game/screens/ads.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
@@ -15,19 +16,35 @@
 
 namespace brisk {
 
+void State_Win::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("foodsViewHolder", foodsViewHolder);
+  m.Bind("rewardGemsHolder", rewardGemsHolder);
+  m.Bind("rewardGemsLabel", rewardGemsLabel);
+  m.Bind("titleLabel", titleLabel);
+  m.Bind("adButton", adButton);
+  m.Bind("noButton", noButton);
+  m.Bind("nextButton", nextButton);
+  m.Bind("gemIcon", gemIcon);
+  m.Bind("gemCounter", gemCounter);
+}
+
 void State_Win::Start() {
   GameState::Start();
   const auto& result = PlayInfo::result;
   if (auto* h = foodsViewHolder.get()) h->SetActive(PlayInfo::foodId > 0 && result.grabFoods > 0);
   if (auto* h = rewardGemsHolder.get()) h->SetActive(result.reward.gems > 0);
+  // The level's gems are in the profile already; the counter shows them only
+  // once they have flown in.
+  if (auto* c = gemCounter.get()) {
+    c->currentValue = float(SaturatingSub(c->Value(), result.reward.gems));
+    c->UpdateText();
+  }
   ShowReward();
   if (auto* t = titleLabel.get()) t->SetText(PlayInfo::level.name);
-  // Without a rewarded-ad provider the claim is never offered.
-  const bool offer = result.reward.gems > 0 && PlayInfo::level.number > ads::RewardedMinLevel() &&
-                     ads::RewardedAvailable();
+  const bool offer = result.reward.gems > 0 && PlayInfo::level.number > Config::AdPlaces().rewardedMinLevel;
   if (auto* b = adButton.get()) {
     // Labelled while still shown: the helper reads the label among active objects.
-    tessaro::ButtonEx::SetText(b, "CLAIM x" + std::to_string(ads::PlacementReward(kClaimPlacement)));
+    tessaro::ButtonEx::SetText(b, "CLAIM x" + std::to_string(ClaimMultiplier()));
     b->object().SetActive(offer);
     b->onClick.Subscribe([this] { Claim(); });
   }
@@ -40,7 +57,7 @@ void State_Win::Start() {
     b->onClick.Subscribe([this] { Back(); });
   }
   feedback::PlaySound(Factory::Sounds().win);
-  ads::ShowInterstitial("levelEnd");
+  Ad::ShowLevelEnd();
   StartRoutine(Present());
 }
 
@@ -59,28 +76,38 @@ void State_Win::Claim() {
   claiming_ = true;
   if (auto* b = adButton.get()) b->SetInteractable(false);
   platform::Ref<State_Win> self(this);
-  ads::ShowRewarded(kClaimPlacement, [self](bool shown) {
+  const int gems = PlayInfo::result.reward.gems;
+  Ad::ShowWinClaim([self, gems](bool rewarded) {
     State_Win* screen = self.get();
-    if (!screen) return;
+    if (!screen) {
+      // The screen went while the ad played: the reward still goes in.
+      if (rewarded) PayClaimOn(gems);
+      return;
+    }
     screen->claiming_ = false;
-    if (shown) screen->PayClaim();
+    if (rewarded) screen->PayClaim();
     else if (auto* b = screen->adButton.get(); b && !screen->leaving_) b->SetInteractable(true);
   });
+}
+
+int State_Win::ClaimMultiplier() { return Config::AdPlaces().campaignWinClaim.reward; }
+
+int State_Win::PayClaimOn(int gems) {
+  // The level's gems were paid with its bookkeeping: the claim adds only
+  // what the multiplier puts on top, and saves it at once.
+  const int multiplied = SaturatingMul(gems, ClaimMultiplier());
+  const int extra = SaturatingSub(multiplied, gems);
+  if (extra <= 0) return gems;
+  infrastructure::Profile::EarnGems(extra, kWinGemsPlace, kWinGemsItem);
+  infrastructure::Profile::Save();
+  return multiplied;
 }
 
 void State_Win::PayClaim() {
   if (claimed_) return;
   claimed_ = true;
-  // The level's gems were paid with its bookkeeping: the claim adds only
-  // what the multiplier puts on top, and saves it at once.
   int& gems = PlayInfo::result.reward.gems;
-  const int multiplied = SaturatingMul(gems, ads::PlacementReward(kClaimPlacement));
-  const int extra = SaturatingSub(multiplied, gems);
-  if (extra > 0) {
-    infrastructure::Profile::EarnGems(extra, kWinGemsPlace, kWinGemsItem);
-    gems = multiplied;
-    infrastructure::Profile::Save();
-  }
+  gems = PayClaimOn(gems);
   ShowReward();
   if (leaving_) return;
   if (auto* b = adButton.get()) b->object().SetActive(false);
@@ -96,8 +123,10 @@ void State_Win::Back() {
   leaving_ = true;
   for (auto* b : {adButton.get(), noButton.get(), nextButton.get()})
     if (b) b->SetInteractable(false);
-  // Nothing is paid here: the gems went in with the level's bookkeeping.
+  // Nothing is paid here: the gems went in with the level's bookkeeping, and
+  // now fly from the reward into the counter.
   const int gems = PlayInfo::result.reward.gems;
+  if (auto* icon = gemIcon.get(); icon && gems > 0) UiGemsPresenter::Add(icon->transform(), gems);
   infrastructure::Profile::Save();
   platform::CurrentEngine().time().SetTimeScale(1);
   StartRoutine(LeaveAfter(gems > 0 ? 2.5f : 0.f));

@@ -4,6 +4,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/overlay.h"
 #include "platform/scene/object.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ void Renderer::OnRender() {
   // The hooks adjust cameras (projections fitted to the screen): they run
   // whether or not anything is drawn, so a drawn run and a headless one agree.
   for (Camera* c : ActiveCameras()) c->onPreRender.Raise(*c);
+  overlay::Build();
   const bool draw = !drawOnRequest_ || drawRequested_;
   drawRequested_ = false;
   skipped_ = !draw;

@@ -220,4 +220,23 @@ TEST_F(BriskApp, TheContentCheckPassesOnTheShippedAssets) {
   EXPECT_EQ(RunBrisk("--check-content", &out), 0) << out;
 }
 
+TEST_F(BriskApp, TheContentCheckNamesALayoutWhoseMemberObjectWasRenamedAway) {
+  TempDir assets;
+  fs::copy(BRISK_SOURCE_DIR "/assets", assets.path(), fs::copy_options::recursive);
+  const fs::path layout = assets.path() / "States" / "State_Win.json";
+  std::ifstream in(layout);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  const std::string from = R"("name": "Next")";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), R"("name": "Onwards")");
+  std::ofstream(layout) << text;
+  std::string out;
+  EXPECT_EQ(RunBrisk("--assets " + assets.path().string() + " --check-content", &out), 1) << out;
+  EXPECT_NE(out.find("States/State_Win.json: components[2] (State_Win).nextButton: no object named \"Next\"\n"
+                     "1 content problem(s)"),
+            std::string::npos)
+      << out;
+}
+
 }  // namespace

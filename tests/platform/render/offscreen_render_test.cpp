@@ -111,6 +111,23 @@ TEST_P(RenderOffscreen, EveryKindOfDrawableShowsInTheMiddle) {
   }
 }
 
+TEST_P(RenderOffscreen, ParticlesWithAnInvisibleLookAreNotDrawn) {
+  auto* p = world().CreateObject("Fx")->AddComponent<ParticleSystem>();
+  p->startSpeed = 0;
+  p->startSize = 1;
+  p->startColor = {1, 0, 0, 1};
+  p->endColor = {1, 1, 1, 1};
+  p->burst = 20;
+  p->Play();
+  TexturePtr frame = Shot();
+  EXPECT_GT(Fraction(*frame, 175, 315, 185, 325, Reddish), 0.5f);
+  auto invisible = std::make_shared<Material>();
+  invisible->invisible = true;
+  p->object().AddComponent<ParticleSystemRenderer>()->sharedMaterial = invisible;
+  frame = Shot();
+  EXPECT_EQ(Fraction(*frame, 170, 310, 190, 330, Reddish), 0.f);
+}
+
 TEST_P(RenderOffscreen, ImmediateMeshShowsOnlyInTheFrameItWasQueued) {
   Material red;
   red.color = {1, 0, 0, 1};
