@@ -78,7 +78,7 @@ struct GlRenderer::State {
   void DrawUi();
 };
 
-GlRenderer::GlRenderer(bool gles) : s_(std::make_unique<State>(gles)) {}
+GlRenderer::GlRenderer(bool gles) : gles_(gles), s_(std::make_unique<State>(gles)) {}
 GlRenderer::~GlRenderer() {
   s_->programs.Destroy();
   s_->sky.Destroy();

@@ -9,9 +9,7 @@
 namespace {
 
 using namespace platform;
-using testing_support::OffscreenRenderTest;
-
-class OverlayDrawing : public OffscreenRenderTest {
+class OverlayDrawing : public testing_support::OffscreenRenderTestOnEachApi {
  protected:
   void TearDown() override {
     overlay::OnDraw().Unsubscribe(token_);
@@ -20,7 +18,7 @@ class OverlayDrawing : public OffscreenRenderTest {
   EventToken token_ = 0;
 };
 
-TEST_F(OverlayDrawing, ARectangleFromTheTopLeftCoversTheUiOnlyInFramesThatDrawIt) {
+TEST_P(OverlayDrawing, ARectangleFromTheTopLeftCoversTheUiOnlyInFramesThatDrawIt) {
   // A full-screen white canvas image below it.
   Object* canvas = ui::CreateCanvas(world());
   ui::Stretch(ui::CreateImage(&canvas->transform(), "Back", Color::White())->rectTransform());
@@ -45,6 +43,8 @@ TEST_F(OverlayDrawing, ARectangleFromTheTopLeftCoversTheUiOnlyInFramesThatDrawIt
   EXPECT_EQ(Fraction(*frame, 0, 602, 360, 638, Reddish), 0.f) << "last frame's draws are gone";
   EXPECT_TRUE(overlay::Draws().commands.empty());
 }
+
+BRISK_ON_EACH_GL_API(OverlayDrawing);
 
 TEST(Overlay, EmptyRectanglesQueueNothing) {
   Engine engine;
