@@ -12,6 +12,7 @@
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/screen_templates.h"
+#include "framework/storage/timer.h"
 #include "game/ads/brisk_ad.h"
 #include "game/app/loader.h"
 #include "game/gameplay/hero_camera.h"
@@ -78,6 +79,7 @@ void AddStartupHooks(platform::Startup& startup) {
   });
   startup.Add(M::BeforeFirstScene, "Harrowlink.Harrowlink.OnRuntimeInitialize",
               &harrowlink::Harrowlink::OnRuntimeInitialize);
+  startup.Add(M::BeforeFirstScene, "Tessaro.Timer.InitializeTimer", &tessaro::Timer::InitializeTimer);
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",

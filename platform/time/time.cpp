@@ -47,7 +47,7 @@ void Time::EndPhysicsSteps() {
 }
 
 std::chrono::system_clock::time_point Time::Now() const {
-  return std::chrono::system_clock::now() + wallOffset_;
+  return (wallSource_ ? wallSource_() : std::chrono::system_clock::now()) + wallOffset_;
 }
 
 }  // namespace platform

@@ -37,6 +37,10 @@ class Time {
   // The device's local date and time; tests may move it.
   std::chrono::system_clock::time_point Now() const;
   void SetWallClockOffset(std::chrono::seconds offset) { wallOffset_ = offset; }
+  // Pins the wall clock to a source of its own (tests that count whole
+  // seconds must not cross one by chance); null returns to the system's.
+  using WallSource = std::function<std::chrono::system_clock::time_point()>;
+  void SetWallClock(WallSource source) { wallSource_ = std::move(source); }
 
   // Frame loop only: starts a frame and returns how many physics steps it runs.
   int BeginFrame();
@@ -57,6 +61,7 @@ class Time {
   int frameCount_ = 0, targetFrameRate_ = -1;
   bool inFixed_ = false;
   std::chrono::seconds wallOffset_{0};
+  WallSource wallSource_;
 };
 
 }  // namespace platform
