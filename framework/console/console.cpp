@@ -97,6 +97,8 @@ void Console::ResetStatics() {
 
 bool Console::Enabled() { return gShown.load(std::memory_order_acquire) && Instance().get() != nullptr; }
 
+bool Console::CapturesLog() { return gShown.load(std::memory_order_acquire); }
+
 Console* Console::instance() { return Instance().get(); }
 
 void Console::Enable(bool on) {
