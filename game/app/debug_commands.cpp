@@ -6,7 +6,6 @@
 
 #include "bridge/harrowlink.h"
 #include "framework/console/console_commands.h"
-#include "infrastructure/sharing/utils.h"
 #include "platform/log/log.h"
 
 namespace brisk {
@@ -16,7 +15,6 @@ void TestNotif(int delayInSeconds) {
   platform::Logger{"LocalPush"}.Info("no notification service in this build; a test notification in {} s is not scheduled",
                                      delayInSeconds);
 }
-void ShareScreenshot(std::string description) { infrastructure::Utils::ShareScreenshot(description); }
 void TestRateUs() { platform::Logger{"Brisk"}.Info("the rating popup is not in this build"); }
 void TestMediation() { platform::Logger{"Brisk"}.Info("the mediation test suite is not in this build"); }
 // The plugin's ad-network debug screens. Without the plugin the call does
@@ -41,8 +39,6 @@ void TestMax() { OpenDebugScreen("AppLovin MAX", &harrowlink::Harrowlink::Ad::Te
 
 TESSARO_CONSOLE_COMMAND("game", "notif", "(delayInSeconds) : Test local notification system", TestNotif,
                         "delayInSeconds");
-TESSARO_CONSOLE_COMMAND("share", "screenshot", "(description) : Test sharing screenshot with a description!",
-                        ShareScreenshot, "description");
 TESSARO_CONSOLE_COMMAND("test", "rateus", "Display RateUs window for test.", TestRateUs);
 TESSARO_CONSOLE_COMMAND("Test", "admob", "", TestMediation);
 TESSARO_CONSOLE_COMMAND("test", "admob", "", TestAdMob);
