@@ -1,10 +1,12 @@
 // The plugin's callbacks, as the "Harrow" object receives them on any
 // thread: each logs its line there and queues the action that raises its
 // handler on the main thread. The handler is read when the action runs, so
-// one set in between still hears it; booleans are read there too.
+// one set in between still hears it; booleans are read there too. The
+// plugin's own log lines go to the developer console at once.
 #include <array>
 
 #include "bridge/harrowlink.h"
+#include "framework/console/console.h"
 #include "framework/util/mono_ex.h"
 #include "platform/log/log.h"
 
@@ -42,12 +44,21 @@ const std::array<FlagReceiver, 3> kFlagReceivers = {{
     {"OnRateAppResult", &Events::OnRateAppResult},
 }};
 
-// One line of the plugin's own log, on the calling thread. The developer
-// console shows them when it is there; until then they go to the log, as
-// plain lines (their first letter, E, W or I, says how serious they are).
+// One line of the plugin's own log, on the calling thread, coloured by its
+// first letter (E, W, anything else). The console keeps it even before it is
+// shown. While no console shows the log, the line goes to the log as well, so
+// a run without a console still has the plugin's side of the story; while one
+// does, the log's own copy would only repeat it there in the wrong colour.
+constexpr platform::Color kPluginError{0.5f, 0, 0, 1};
+constexpr platform::Color kPluginWarning{0.5f, 0.4607843f, 0.007843138f, 1};
+constexpr platform::Color kPluginOther{0.5f, 0.5f, 0.5f, 1};
+
 void OnLogReceived(std::string_view line) {
   if (line.empty()) return;
-  kLog.Info("{}", line);
+  const platform::Color color = line.front() == 'E' ? kPluginError : line.front() == 'W' ? kPluginWarning : kPluginOther;
+  const bool toLog = !tessaro::Console::CapturesLog();
+  tessaro::Console::AddLog(std::string(line), color);
+  if (toLog) kLog.Info("{}", line);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ void Console::ResetStatics() {
 
 bool Console::Enabled() { return gShown.load(std::memory_order_acquire) && Instance().get() != nullptr; }
 
+bool Console::CapturesLog() { return gShown.load(std::memory_order_acquire); }
+
 Console* Console::instance() { return Instance().get(); }
 
 void Console::Enable(bool on) {
@@ -233,13 +235,8 @@ TESSARO_CONSOLE_COMMAND("Clear", "Cache", "", Console::ClearCache);
 TESSARO_CONSOLE_COMMAND("Clear", "Data", "", Console::ClearData);
 TESSARO_CONSOLE_COMMAND("Path", "Data", "", Console::PathData);
 TESSARO_CONSOLE_COMMAND("Path", "Cache", "", Console::PathCache);
-
-namespace {
-void ShareTextCommand(std::string text) { Console::ShareText("", text); }
-void ShareLogCommand() { Console::SaveLog(); }
-}  // namespace
-TESSARO_CONSOLE_COMMAND("share", "text", "(text) : Test share funtion with a text", ShareTextCommand, "text");
-TESSARO_CONSOLE_COMMAND("share", "log", ": Test share log", ShareLogCommand);
+// "share text", "share log" and "share screenshot" are the sharing facade's,
+// declared beside it (infrastructure/sharing/utils.cpp).
 
 // --- the component ------------------------------------------------------------
 

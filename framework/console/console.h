@@ -55,6 +55,8 @@ class Console : public Base, public platform::ui::IDragHandler {
 
   // Whether a console exists; Enable(true) creates it once, Enable(false) destroys it at once.
   static bool Enabled();
+  // Any thread: whether the log's lines are reaching a shown console now.
+  static bool CapturesLog();
   static void Enable(bool on);
   static Console* instance();
 

@@ -1,5 +1,6 @@
 #include "infrastructure/sharing/utils.h"
 
+#include "framework/console/console_commands.h"
 #include "infrastructure/sharing/share_screenshoter.h"
 #include "platform/app/engine.h"
 #include "platform/app/per_engine.h"
@@ -57,5 +58,16 @@ void Utils::ShareScreenshot(std::string_view description) {
   platform::Object* object = platform::CurrentEngine().world().CreateObject(ShareScreenshoter::kObjectName);
   object->AddComponent<ShareScreenshoter>()->description = std::string(description);
 }
+
+// The developer console's test commands of the facade.
+namespace {
+void ShareTextCommand(std::string text) { Utils::ShareText(text); }
+void ShareLogCommand() { Utils::ShareLog(); }
+void ShareScreenshotCommand(std::string description) { Utils::ShareScreenshot(description); }
+}  // namespace
+TESSARO_CONSOLE_COMMAND("share", "text", "(text) : Test share funtion with a text", ShareTextCommand, "text");
+TESSARO_CONSOLE_COMMAND("share", "log", ": Test share log", ShareLogCommand);
+TESSARO_CONSOLE_COMMAND("share", "screenshot", "(description) : Test sharing screenshot with a description!",
+                        ShareScreenshotCommand, "description");
 
 }  // namespace infrastructure

@@ -3,6 +3,7 @@
 // while handlers run.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -51,6 +52,26 @@ TEST(CallbackQueueThreaded, AHandlerThatWaitsForAnotherThreadsCallbackDoesNotDea
   });
   EXPECT_EQ(queue.Drain(), 2u);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "from the other thread"}));
+}
+
+// Before the mend the drain read the queue's length without the lock while
+// other threads appended; ThreadSanitizer reports that read as a race.
+TEST(CallbackQueueThreaded, TheEmptinessTestIsRaceFreeWhileOtherThreadsAppend) {
+  constexpr int kThreads = 4, kEach = 1000;
+  CallbackQueue queue;
+  int ran = 0;  // main thread only: the actions run in the drain
+  std::atomic<int> appending{kThreads};
+  std::vector<std::jthread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) queue.Append([&] { ++ran; });
+      --appending;
+    });
+  std::size_t drained = 0;
+  while (appending.load() > 0 || !queue.empty()) drained += queue.Drain();
+  EXPECT_EQ(drained, std::size_t(kThreads * kEach));
+  EXPECT_EQ(ran, kThreads * kEach);
+  EXPECT_TRUE(queue.empty());
 }
 
 }  // namespace

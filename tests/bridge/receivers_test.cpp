@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bridge/harrowlink.h"
+#include "framework/console/console.h"
+#include "framework/screens/screen_templates.h"
 #include "platform/jni/messages.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
@@ -103,16 +105,43 @@ TEST_F(Receivers, AHandlerMaySetItsOwnSlotAnewWhileItRuns) {
   EXPECT_EQ(heard, (std::vector<std::string>{"a rewarded", "next banner"}));
 }
 
-TEST_F(Receivers, PluginLogLinesGoStraightToTheLogAndEmptyOnesAndUnknownCallbacksAreNotQueued) {
+TEST_F(Receivers, PluginLogLinesGoStraightToTheConsoleAndEmptyOnesAndUnknownCallbacksAreNotQueued) {
   Send("OnLogReceived", "W Ads: no fill");
   Send("OnLogReceived", "");
-  EXPECT_TRUE(log_.Contains("[Harrow] W Ads: no fill"));  // before any drain
+  Send("OnLogReceived", "E Harrow: save failed");
+  Send("OnLogReceived", "I Ads: loaded");
+  // Before any drain, in the console's colours for errors, warnings and the rest.
+  using Line = tessaro::ConsoleQueue::Line;
+  std::vector<Line> console;
+  while (auto line = tessaro::Console::Incoming().Pop()) console.push_back(*line);
+  EXPECT_EQ(console, (std::vector<Line>{{"W Ads: no fill", {0.5f, 0.4607843f, 0.007843138f, 1}},
+                                        {"E Harrow: save failed", {0.5f, 0, 0, 1}},
+                                        {"I Ads: loaded", {0.5f, 0.5f, 0.5f, 1}}}));
+  // No console shows the log: the log has them too.
+  EXPECT_TRUE(log_.Contains("[Harrow] W Ads: no fill"));
+  EXPECT_TRUE(log_.Contains("[Harrow] E Harrow: save failed"));
   Send("OnSomethingElse", "x");
   EXPECT_TRUE(log_.Contains("No receiver OnSomethingElse"));
   auto* bridge = world().Find(Harrowlink::kObjectName)->GetComponent<Harrowlink>();
   EXPECT_TRUE(bridge->mainThreadActions().empty());
   const auto lines = log_.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("[Harrow] ")), 0);
+}
+
+TEST_F(Receivers, WhileTheConsoleShowsThePluginsLinesReachItOnceInTheirOwnColour) {
+  tessaro::RegisterFrameworkComponentTypes();
+  tessaro::Console::Enable(true);
+  ASSERT_TRUE(tessaro::Console::Enabled());
+  tessaro::Console::Incoming().Clear();
+  log_.Clear();
+  Send("OnLogReceived", "W Ads: no fill");
+  std::vector<tessaro::ConsoleQueue::Line> console;
+  while (auto line = tessaro::Console::Incoming().Pop()) console.push_back(*line);
+  tessaro::Console::Enable(false);
+  ASSERT_EQ(console.size(), 1u) << "the log's copy would repeat it in the log's colour";
+  EXPECT_EQ(console[0].first, "W Ads: no fill");
+  EXPECT_EQ(console[0].second, (platform::Color{0.5f, 0.4607843f, 0.007843138f, 1}));
+  EXPECT_FALSE(log_.Contains("W Ads: no fill"));
 }
 
 TEST_F(Receivers, WithoutThePluginEveryGroupDoesNothingAndGettersGiveTheirAbsentValues) {

@@ -46,8 +46,7 @@ TEST_F(ConsoleCommandsTest, HelpListsEveryCommandWithItsWordsAndHelp) {
   EXPECT_TRUE(log_.Contains("zt ping \n")) << "an empty method word is the function's name";
   EXPECT_TRUE(log_.Contains("zt move where:Vec\n"));
   // The command table is the program's own declarations, the console's own included.
-  for (const char* words : {"Save Log", "Clear Cache", "Clear Data", "Path Data", "Path Cache", "share text",
-                            "share log"})
+  for (const char* words : {"Save Log", "Clear Cache", "Clear Data", "Path Data", "Path Cache"})
     EXPECT_TRUE(log_.Contains(std::string("\n") + words + " ")) << words;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/console/console_commands.h"
 #include "infrastructure/sharing/share_screenshoter.h"
 #include "infrastructure/sharing/social_and_sharing.h"
 #include "infrastructure/sharing/utils.h"
@@ -74,6 +75,21 @@ TEST_F(Sharing, TheFirstBackEndWinsAndItsErrorsAreLoggedAndSwallowed) {
   for (const char* line : {"[Utils] ShareText before any back end", "[Utils] ShareText hello", "[Utils] ShareFile /a.png look",
                            "[Utils] ShareLog", "share sheet is gone"})
     EXPECT_TRUE(log_.Contains(line)) << line;
+}
+
+TEST_F(Sharing, TheConsolesShareCommandsGoThroughTheFacade) {
+  Utils::Initialize(utils_);
+  tessaro::ConsoleCommands::RunCommand("share text hello");
+  tessaro::ConsoleCommands::RunCommand("share log");
+  ASSERT_EQ(utils_->shares.size(), 2u);
+  EXPECT_EQ(utils_->shares[0].what, "text");
+  EXPECT_EQ(utils_->shares[0].text, "hello");
+  EXPECT_EQ(utils_->shares[1].what, "log");
+  EXPECT_TRUE(log_.Contains("[Utils] ShareText hello"));
+  tessaro::ConsoleCommands::RunCommand("share screenshot done");
+  platform::Object* sharer = world().Find(infrastructure::ShareScreenshoter::kObjectName);
+  ASSERT_NE(sharer, nullptr);
+  EXPECT_EQ(sharer->GetComponent<infrastructure::ShareScreenshoter>()->description, "done");
 }
 
 TEST_F(Sharing, AScreenshotIsCapturedAtTwiceTheScreenSizeAndSharedOnceWritten) {
