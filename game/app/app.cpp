@@ -22,6 +22,7 @@
 #include "game/screens/live_reload.h"
 #include "platform/app/engine.h"
 #include "platform/app/summary.h"
+#include "platform/device/notifications.h"
 #include "platform/device/url_opener.h"
 #include "platform/log/log.h"
 #include "platform/render/renderer.h"
@@ -163,6 +164,8 @@ int RunApp(const AppOptions& options) {
   engineOptions.headless = options.headless || !options.screenshot.empty();
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
+  engine.time().SetWallClockOffset(std::chrono::seconds(options.clockOffset));
+  platform::notifications::SetStartedFromNotification(options.fromNotification);
   AddEngineSummary(engine);
   // Headless runs (tests, simulation, screenshots) never reach out to the network.
   if (engineOptions.headless) tessaro::Core::Instance().CheckInternetConnection = false;

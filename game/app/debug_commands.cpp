@@ -1,6 +1,6 @@
 // Console commands of the game's services. Those whose services are not in
-// the desktop build yet (notifications, the rating popup, the mediation test
-// suite) say so when typed, and move beside their service when it lands.
+// the desktop build yet (the rating popup, the mediation test suite) say so
+// when typed, and move beside their service when it lands.
 #include <exception>
 #include <string>
 
@@ -11,10 +11,6 @@
 namespace brisk {
 namespace {
 
-void TestNotif(int delayInSeconds) {
-  platform::Logger{"LocalPush"}.Info("no notification service in this build; a test notification in {} s is not scheduled",
-                                     delayInSeconds);
-}
 void TestRateUs() { platform::Logger{"Brisk"}.Info("the rating popup is not in this build"); }
 void TestMediation() { platform::Logger{"Brisk"}.Info("the mediation test suite is not in this build"); }
 // The plugin's ad-network debug screens. Without the plugin the call does
@@ -37,8 +33,6 @@ void TestMax() { OpenDebugScreen("AppLovin MAX", &harrowlink::Harrowlink::Ad::Te
 
 }  // namespace
 
-TESSARO_CONSOLE_COMMAND("game", "notif", "(delayInSeconds) : Test local notification system", TestNotif,
-                        "delayInSeconds");
 TESSARO_CONSOLE_COMMAND("test", "rateus", "Display RateUs window for test.", TestRateUs);
 TESSARO_CONSOLE_COMMAND("Test", "admob", "", TestMediation);
 TESSARO_CONSOLE_COMMAND("test", "admob", "", TestAdMob);

@@ -14,7 +14,8 @@ const char* Usage() {
   return "usage: brisk [--headless] [--frames N] [--data-dir DIR] [--seed S] [--input FILE]\n"
          "             [--autoplay] [--screenshot FILE.png] [--state-out FILE.json]\n"
          "             [--assets DIR] [--lang CODE] [--debug on|off] [--plugin | --no-plugin]\n"
-         "             [--plugin-script FILE] [--check-content] [--watch] [--help]\n";
+         "             [--plugin-script FILE] [--from-notification] [--clock-offset SECONDS]\n"
+         "             [--check-content] [--watch] [--help]\n";
 }
 
 const std::string& Help() {
@@ -37,6 +38,9 @@ const std::string& Help() {
       "                      loads it when a JDK is present\n"
       "  --no-plugin         never load the plugin: the game runs as off the device\n"
       "  --plugin-script FILE  load the plugin with this fault script (docs/plugin-script.md)\n"
+      "  --from-notification started from a notification: the latest one that fell due\n"
+      "                      while the game was closed is the one that opened it\n"
+      "  --clock-offset S    move the device clock by S seconds (timers, notifications)\n"
       "  --check-content     load and validate every asset, list the problems, exit non-zero if any\n"
       "  --watch             reload assets as their files change (headless runs then keep real time)\n"
       "  --help, -h          show this help and exit\n"
@@ -66,6 +70,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     else if (a == "--plugin") o.plugin = true;
     else if (a == "--no-plugin") o.noPlugin = true;
     else if (a == "--watch") o.watch = true;
+    else if (a == "--from-notification") o.fromNotification = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
@@ -93,6 +98,11 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       o.debug = v == "on";
     } else if (a == "--assets") {
       if (!value(o.assetDir)) return std::nullopt;
+    } else if (a == "--clock-offset") {
+      if (!value(v)) return std::nullopt;
+      // About three centuries either way: far enough for any test, inside the clock's range.
+      if (!ParseNumber(v, -10'000'000'000LL, 10'000'000'000LL, n)) { error = "--clock-offset needs a whole number of seconds, not \"" + v + "\""; return std::nullopt; }
+      o.clockOffset = n;
     } else if (a == "--plugin-script") {
       if (!value(o.pluginScript)) return std::nullopt;
     } else {

@@ -28,6 +28,11 @@ struct AppOptions {
   bool plugin = false;
   bool noPlugin = false;
   std::string pluginScript;
+  // Started by tapping a notification: the latest one that fell due while
+  // the game was closed is the one that opened it.
+  bool fromNotification = false;
+  // Moves the device clock this many seconds (timers, notifications, the daily reward).
+  long long clockOffset = 0;
 };
 
 // Parses argv; on a bad flag returns none and sets `error`.

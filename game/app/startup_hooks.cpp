@@ -9,6 +9,7 @@
 #include "framework/core/core.h"
 #include "framework/localization/local_kit.h"
 #include "framework/net/http.h"
+#include "framework/notifications/mobile_notification.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
 #include "framework/screens/screen_templates.h"
@@ -26,6 +27,7 @@
 #include "infrastructure/config/config.h"
 #include "infrastructure/loader/loader.h"
 #include "infrastructure/monitoring/monitoring_fps.h"
+#include "infrastructure/notifications/local_push.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
 #include "platform/physics/physics.h"
@@ -77,16 +79,18 @@ void AddStartupHooks(platform::Startup& startup) {
     tessaro::Http::Initialize();
     ConnectLoaderToHttp();
   });
+  startup.Add(M::BeforeFirstScene, "Tessaro.Timer.InitializeTimer", &tessaro::Timer::InitializeTimer);
   startup.Add(M::BeforeFirstScene, "Harrowlink.Harrowlink.OnRuntimeInitialize",
               &harrowlink::Harrowlink::OnRuntimeInitialize);
-  startup.Add(M::BeforeFirstScene, "Tessaro.Timer.InitializeTimer", &tessaro::Timer::InitializeTimer);
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
+  startup.Add(M::AfterFirstScene, "Tessaro.MobileNotification.Initialize", &tessaro::MobileNotification::Initialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
               &infrastructure::BriskAdDummy::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
               &Loader::OnRuntimeInitialize<brisk::Loader>);
+  startup.Add(M::AfterFirstScene, "Infrastructure.LocalPush.Initialize", &infrastructure::LocalPush::Initialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Mono.MonitoringFPS.OnLoad", &infrastructure::MonitoringFPS::OnLoad);
   startup.Add(M::AfterFirstScene, "Tessaro.Console.FollowDebugMode", &FollowDebugMode);
