@@ -6,8 +6,8 @@
 // player who never drags: the first fall there takes the second chance (the
 // revive ad) and the revived run is given up from the pause menu; the next
 // fall lets the countdown run out and the level is lost; then it plays
-// carefully again. It notes how each level it played ended and each screen
-// it saw; the --state-out summary lists them under "autoplay".
+// carefully again. In the chest room it spends every key on a chest and
+// leaves. It notes how each level it played ended and each screen it saw; the --state-out summary lists them under "autoplay".
 #include <map>
 #include <memory>
 #include <string>
