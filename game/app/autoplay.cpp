@@ -136,6 +136,7 @@ void Autoplay::Update() {
   if (Button* b = Choose(); Usable(b)) {
     Tap(*b);
     ++taps_;
+    if (b->object().GetComponent<UiChestItem>()) ++chests_;
     if (auto* chance = dynamic_cast<Popup_Prelose*>(top); chance && chance->revived()) {
       ++revives_;
       goHome_ = careless_;
@@ -171,6 +172,7 @@ void Autoplay::NoteLevelEnd() {
   level.knockBacks = hero->tally().knockBacks;
   level.combos = hero->tally().combos;
   level.fevers = hero->tally().fevers;
+  level.hero = PlayInfo::heroId;
   levels_.push_back(level);
 }
 
@@ -178,6 +180,7 @@ platform::Json Autoplay::Summary() const {
   platform::Json j;
   j["taps"] = taps_;
   j["revives"] = revives_;
+  j["chests"] = chests_;
   j["visited"] = visited_;
   platform::Json list = platform::Json::array();
   for (const Level& l : levels_)
@@ -187,7 +190,8 @@ platform::Json Autoplay::Summary() const {
                     {"careless", l.careless},
                     {"knockBacks", l.knockBacks},
                     {"combos", l.combos},
-                    {"fevers", l.fevers}});
+                    {"fevers", l.fevers},
+                    {"hero", l.hero}});
   j["levels"] = list;
   return j;
 }

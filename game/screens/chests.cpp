@@ -77,6 +77,12 @@ void Popup_OpenChest::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Value("spacing", spacing);
 }
 
+void Popup_OpenChest::TakeOver(tessaro::GameState& previous) {
+  auto& old = static_cast<Popup_OpenChest&>(previous);
+  openedCount = old.openedCount;
+  closed_ = old.closed_;
+}
+
 void Popup_OpenChest::Awake() {
   if (auto* b = backButton.get()) {
     b->object().SetActive(false);
@@ -114,6 +120,7 @@ void Popup_OpenChest::Start() {
     }
     prefab->object().SetActive(false);
   }
+  UpdateButtons();
   tessaro::UiShowHide::ShowAll(transform());
 }
 

@@ -186,6 +186,9 @@ class Popup_OpenChest : public tessaro::GameState {
   platform::Vec2 spacing{100, 110};
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
+  // A room reopened in place (its layout changed) keeps its count, so the
+  // way out follows the chests already opened.
+  void TakeOver(tessaro::GameState& previous) override;
   void Awake() override;
   void Start() override;
   void UpdateButtons();
