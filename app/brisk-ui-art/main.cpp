@@ -1,6 +1,6 @@
 // brisk-ui-art: draws the textures of the UI effects (the flying gem, the
-// sparkle of the juicy buttons, a soft glow) and writes them as PNG files
-// under an asset folder.
+// sparkle of the juicy buttons, a soft glow) and of the chests and keys, and
+// writes them as PNG files under an asset folder.
 //
 //   brisk-ui-art [ASSET_DIR]      (default: the source tree's assets/)
 //   brisk-ui-art --help
@@ -104,6 +104,69 @@ Color Gem(Vec2 p) {
   return {base.r, base.g, base.b, alpha};
 }
 
+// How far p lies inside a box with rounded corners (negative: outside).
+float InsideRoundedBox(Vec2 p, Vec2 min, Vec2 max, float radius) {
+  const Vec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+  const Vec2 half{(max.x - min.x) / 2 - radius, (max.y - min.y) / 2 - radius};
+  const Vec2 q{std::fabs(p.x - centre.x) - half.x, std::fabs(p.y - centre.y) - half.y};
+  const Vec2 outside{std::max(q.x, 0.f), std::max(q.y, 0.f)};
+  return radius - (outside.Length() + std::min(std::max(q.x, q.y), 0.f));
+}
+
+const Color kGold{1, 0.8f, 0.22f, 1};
+const Color kGoldDark{0.72f, 0.47f, 0.08f, 1};
+
+// A gold key: a ring, a shaft and two teeth, with a darker rim.
+Color Key(Vec2 p) {
+  const Vec2 ring{0, 0.42f};
+  const float r = (p - ring).Length();
+  float depth = std::min(0.4f - r, r - 0.17f);
+  depth = std::max(depth, InsideRoundedBox(p, {-0.1f, -0.88f}, {0.1f, 0.1f}, 0.03f));
+  depth = std::max(depth, InsideRoundedBox(p, {0.05f, -0.88f}, {0.36f, -0.7f}, 0.03f));
+  depth = std::max(depth, InsideRoundedBox(p, {0.05f, -0.6f}, {0.3f, -0.44f}, 0.03f));
+  if (depth < -0.03f) return {1, 1, 1, 0};
+  const float alpha = Smooth(-0.03f, 0.01f, depth);
+  Color c = platform::Lerp(kGold, kGoldDark, 1 - Smooth(0.02f, 0.07f, depth));
+  const float glint = 1 - Smooth(0.01f, 0.08f, (p - Vec2{-0.2f, 0.55f}).Length());
+  c = platform::Lerp(c, Color::White(), glint);
+  return {c.r, c.g, c.b, alpha};
+}
+
+// Wood with a gold rim and a gold band down the middle.
+Color ChestPart(Vec2 p, float depth, Color wood) {
+  if (depth < -0.03f) return {1, 1, 1, 0};
+  const float alpha = Smooth(-0.03f, 0.01f, depth);
+  Color c = std::fabs(p.x) < 0.13f ? kGold : wood;
+  // Planks: a darker line every so often.
+  if (std::fabs(p.x) >= 0.13f && std::fmod(std::fabs(p.y) + 10.f, 0.3f) < 0.03f) c = platform::Lerp(c, Color{0, 0, 0, 1}, 0.3f);
+  c = platform::Lerp(c, kGoldDark, 1 - Smooth(0.05f, 0.1f, depth));
+  return {c.r, c.g, c.b, alpha};
+}
+
+// The chest's box, the lower part of the frame; the lid is drawn apart.
+Color Chest(Vec2 p) {
+  const float depth = InsideRoundedBox(p, {-0.9f, -0.82f}, {0.9f, 0.14f}, 0.08f);
+  Color c = ChestPart(p, depth, Color{0.6f, 0.35f, 0.16f, 1});
+  // The lock plate under the lid.
+  const float plate = InsideRoundedBox(p, {-0.17f, -0.22f}, {0.17f, 0.1f}, 0.04f);
+  if (plate > -0.02f) {
+    const float a = Smooth(-0.02f, 0.01f, plate);
+    Color lock = std::fabs(p.x) < 0.04f && p.y < 0.0f && p.y > -0.16f ? Color{0.25f, 0.15f, 0.05f, 1} : kGoldDark;
+    c = platform::Lerp(Color{c.r, c.g, c.b, 1}, lock, a);
+    c.a = std::max(c.a, a);
+  }
+  return c;
+}
+
+// The lid: a rounded top over the box, in the upper part of the same frame.
+Color ChestLid(Vec2 p) {
+  float depth = InsideRoundedBox(p, {-0.9f, 0.14f}, {0.9f, 0.5f}, 0.02f);
+  // The curved top: an ellipse over the box.
+  const Vec2 e{p.x / 0.9f, (p.y - 0.45f) / 0.35f};
+  if (p.y > 0.45f) depth = std::min(depth + 1.f, (1 - e.Length()) * 0.35f);
+  return ChestPart(p, depth, Color{0.52f, 0.29f, 0.12f, 1});
+}
+
 bool Write(const fs::path& root, const std::string& path, const platform::Texture& image) {
   const fs::path file = root / (path + ".png");
   std::error_code ec;
@@ -125,6 +188,9 @@ constexpr const char* kUsage =
     "  ASSET_DIR/UI/Gem.png       the gem that flies into the gem counter\n"
     "  ASSET_DIR/UI/Sparkle.png   the four-pointed star of the juicy buttons (white: tinted by the effect)\n"
     "  ASSET_DIR/UI/Glow.png      a soft round dot\n"
+    "  ASSET_DIR/UI/Key.png       the gold key of the key indicator\n"
+    "  ASSET_DIR/UI/Chest.png     a chest's box (the lower part of the frame)\n"
+    "  ASSET_DIR/UI/ChestLid.png  its lid (the upper part), which the opening clip lifts\n"
     "\n"
     "  ASSET_DIR    the asset folder to write into (default: the source tree's assets/)\n"
     "  --           ends the options: a folder named after it may start with '-'\n"
@@ -162,5 +228,8 @@ int main(int argc, char** argv) {
   ok &= Write(root, "UI/Gem", Draw(Gem));
   ok &= Write(root, "UI/Sparkle", Draw(Sparkle));
   ok &= Write(root, "UI/Glow", Draw(Glow));
+  ok &= Write(root, "UI/Key", Draw(Key));
+  ok &= Write(root, "UI/Chest", Draw(Chest));
+  ok &= Write(root, "UI/ChestLid", Draw(ChestLid));
   return ok ? 0 : 1;
 }

@@ -9,7 +9,9 @@
 #include "game/gameplay/play_ground.h"
 #include "game/model/play_info.h"
 #include "platform/app/summary.h"
+#include "game/model/profile.h"
 #include "game/screens/game_screens.h"
+#include "game/screens/heroes.h"
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
@@ -34,6 +36,15 @@ Button* NextButton(tessaro::GameState* popup, tessaro::GameState* state) {
     if (auto* p = dynamic_cast<Popup_Lose*>(popup)) return p->button.get();
     if (auto* p = dynamic_cast<Popup_Pause*>(popup)) return p->resumeButton.get();
     if (auto* p = dynamic_cast<Popup_Rewards*>(popup)) return p->closeButton.get();
+    // Every key goes on a chest, then the player leaves without the key ad.
+    if (auto* p = dynamic_cast<Popup_OpenChest*>(popup)) {
+      if (Profile::Keys() > 0)
+        for (const auto& chest : p->chests())
+          if (UiChestItem* c = chest.get(); c && Usable(c->button.get())) return c->button.get();
+      return FirstUsable({p->backButton.get(), p->noButton.get()});
+    }
+    if (auto* p = dynamic_cast<Popup_Chest*>(popup)) return p->button.get();
+    if (auto* p = dynamic_cast<Popup_Heros*>(popup)) return p->closeButton.get();
     if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup))
       return FirstUsable({p->cancelButton.get(), p->okButton.get()});  // a notice has only OK
     return nullptr;
@@ -125,6 +136,7 @@ void Autoplay::Update() {
   if (Button* b = Choose(); Usable(b)) {
     Tap(*b);
     ++taps_;
+    if (b->object().GetComponent<UiChestItem>()) ++chests_;
     if (auto* chance = dynamic_cast<Popup_Prelose*>(top); chance && chance->revived()) {
       ++revives_;
       goHome_ = careless_;
@@ -160,6 +172,7 @@ void Autoplay::NoteLevelEnd() {
   level.knockBacks = hero->tally().knockBacks;
   level.combos = hero->tally().combos;
   level.fevers = hero->tally().fevers;
+  level.hero = PlayInfo::heroId;
   levels_.push_back(level);
 }
 
@@ -167,6 +180,7 @@ platform::Json Autoplay::Summary() const {
   platform::Json j;
   j["taps"] = taps_;
   j["revives"] = revives_;
+  j["chests"] = chests_;
   j["visited"] = visited_;
   platform::Json list = platform::Json::array();
   for (const Level& l : levels_)
@@ -176,7 +190,8 @@ platform::Json Autoplay::Summary() const {
                     {"careless", l.careless},
                     {"knockBacks", l.knockBacks},
                     {"combos", l.combos},
-                    {"fevers", l.fevers}});
+                    {"fevers", l.fevers},
+                    {"hero", l.hero}});
   j["levels"] = list;
   return j;
 }

@@ -6,8 +6,8 @@
 // player who never drags: the first fall there takes the second chance (the
 // revive ad) and the revived run is given up from the pause menu; the next
 // fall lets the countdown run out and the level is lost; then it plays
-// carefully again. It notes how each level it played ended and each screen
-// it saw; the --state-out summary lists them under "autoplay".
+// carefully again. In the chest room it spends every key on a chest and
+// leaves. It notes how each level it played ended and each screen it saw; the --state-out summary lists them under "autoplay".
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +36,7 @@ class Autoplay : public platform::Component {
     std::string outcome;  // "finished" or "fell"
     bool careless = false;
     int knockBacks = 0, combos = 0, fevers = 0;
+    int hero = 0;  // the hero that ran it
   };
 
   Autoplay();
@@ -47,6 +48,8 @@ class Autoplay : public platform::Component {
   int carelessAttempt = 9;
   int taps() const { return taps_; }
   int revives() const { return revives_; }
+  // Chests the bot opened in the chest room.
+  int chests() const { return chests_; }
   // How often each screen and popup opened, by class name.
   const std::map<std::string, int>& visited() const { return visited_; }
   const std::vector<Level>& levels() const { return levels_; }
@@ -66,7 +69,7 @@ class Autoplay : public platform::Component {
 
   std::unique_ptr<Bot> bot_;
   int wait_ = 60;
-  int taps_ = 0, falls_ = 0, revives_ = 0, attempts_ = 0;
+  int taps_ = 0, falls_ = 0, revives_ = 0, attempts_ = 0, chests_ = 0;
   bool careless_ = false, goHome_ = false;
   std::map<std::string, int> visited_;
   platform::EventToken opened_{};

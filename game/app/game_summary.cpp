@@ -7,6 +7,7 @@
 #include "game/gameplay/play_ground.h"
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
+#include "game/screens/heroes.h"
 #include "infrastructure/ad/ad.h"
 #include "infrastructure/config/config.h"
 #include "platform/app/summary.h"
@@ -30,6 +31,12 @@ void AddGameSummary() {
     j["skill"] = Profile::Skill();
     j["language"] = tessaro::localization::LocalKit::LanguageCode(tessaro::localization::LocalKit::LanguageIndex());
     j["console"] = tessaro::Console::Enabled();
+    // The collection: who is owned, who is chosen, who ran the last level laid out.
+    j["heroes"] = {{"owned", Profile::Data().heros},
+                   {"selected", Profile::Hero()},
+                   {"playing", PlayInfo::heroId},
+                   {"keys", Profile::Keys()},
+                   {"chestsOpened", UiChestItem::TotalOpened()}};
     if (Hero* hero = PlayGround::hero.get()) {
       j["hero"] = {{"state", StateName(hero->State())},
                    {"progress", hero->Progress()},

@@ -22,6 +22,7 @@
 #include "game/model/register_model.h"
 #include "game/model/settings.h"
 #include "game/screens/game_screens.h"
+#include "game/screens/heroes.h"
 #include "infrastructure/ad/brisk_ad_dummy.h"
 #include "infrastructure/analytics/recording_analytics.h"
 #include "infrastructure/config/config.h"
@@ -88,6 +89,7 @@ void AddStartupHooks(platform::Startup& startup) {
   startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
               &infrastructure::BriskAdDummy::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);
+  startup.Add(M::AfterFirstScene, "Brisk.LinkHeroScreens", &LinkHeroScreens);
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
               &Loader::OnRuntimeInitialize<brisk::Loader>);
   startup.Add(M::AfterFirstScene, "Infrastructure.LocalPush.Initialize", &infrastructure::LocalPush::Initialize);

@@ -229,6 +229,16 @@ void CheckHeroes(const Broken& broken, Problems& problems) {
   if (sets.empty()) problems.push_back(std::string(content::kHeroesFolder) + ": no hero sets");
   for (const auto& path : sets)
     if (!broken.count(path)) content::LoadHeroSet(path, problems);
+  // Each set needs its price in the shop; one without is shown as not for sale.
+  const std::string configPath = std::string("Configs/") + Config::kAssetName;
+  if (broken.count(configPath)) return;
+  Problems ignored;  // the configuration's own problems are reported by CheckConfigs
+  auto config = content::LoadRecord<Config>(configPath, ignored);
+  if (!config) return;
+  const auto& prices = config->dynamicModel.shop.herosPrices;
+  for (std::size_t i = prices.size(); i < sets.size(); ++i)
+    problems.push_back(content::FileOf(configPath) + ": dynamicModel.shop.herosPrices: no price for hero set " +
+                       std::to_string(i) + " (" + sets[i] + "); it is not for sale");
 }
 
 void CheckFoods(const Broken& broken, Problems& problems) {

@@ -74,7 +74,7 @@ TEST_F(BriskUiArt, HelpAndBadFlagsWriteNothing) {
 TEST_F(BriskUiArt, WritesEveryTextureWithSoftEdgesAndAnOpaqueMiddle) {
   Result r = Run("-- -assets");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  for (const char* name : {"UI/Gem.png", "UI/Sparkle.png", "UI/Glow.png"}) {
+  for (const char* name : {"UI/Gem.png", "UI/Sparkle.png", "UI/Glow.png", "UI/Key.png", "UI/Chest.png"}) {
     SCOPED_TRACE(name);
     const fs::path file = dir_.path() / "-assets" / name;
     EXPECT_NE(r.out.find(name), std::string::npos) << "not listed";
@@ -87,6 +87,20 @@ TEST_F(BriskUiArt, WritesEveryTextureWithSoftEdgesAndAnOpaqueMiddle) {
     EXPECT_EQ(pixels[3], 0) << "the corner is clear";
     stbi_image_free(pixels);
   }
+  // The lid fits on the box: it fills the upper part of the same frame,
+  // where the box leaves off, and nothing below.
+  int w = 0, h = 0, n = 0;
+  unsigned char* lid = stbi_load((dir_.path() / "-assets/UI/ChestLid.png").c_str(), &w, &h, &n, 4);
+  unsigned char* box = stbi_load((dir_.path() / "-assets/UI/Chest.png").c_str(), &w, &h, &n, 4);
+  ASSERT_NE(lid, nullptr);
+  ASSERT_NE(box, nullptr);
+  auto alpha = [](const unsigned char* p, int x, int y) { return p[(y * 64 + x) * 4 + 3]; };
+  EXPECT_GT(alpha(lid, 32, 20), 200) << "the lid above the middle";
+  EXPECT_EQ(alpha(box, 32, 20), 0) << "no box there";
+  EXPECT_EQ(alpha(lid, 32, 44), 0) << "no lid over the box";
+  EXPECT_GT(alpha(box, 32, 44), 200);
+  stbi_image_free(lid);
+  stbi_image_free(box);
 }
 
 }  // namespace

@@ -82,10 +82,12 @@ class MainScreenLinks : public testing::LevelLoopTest {};
 TEST_F(MainScreenLinks, ButtonsWithoutTheirPopupAreHiddenAndLinkedOnesOpenIt) {
   State_Main* main = OpenMain({2, 1, 0, 0});
   ASSERT_NE(main, nullptr);
-  for (auto* b : {main->settingsButton.get(), main->herosButton.get(), main->levelsButton.get()}) {
-    ASSERT_NE(b, nullptr) << "the layout has the settings, heroes and worlds buttons";
+  for (auto* b : {main->settingsButton.get(), main->levelsButton.get()}) {
+    ASSERT_NE(b, nullptr) << "the layout has the settings and worlds buttons";
     EXPECT_FALSE(b->object().activeSelf());
   }
+  ASSERT_NE(main->herosButton.get(), nullptr);
+  EXPECT_TRUE(main->herosButton->object().activeSelf()) << "the heroes popup links itself in at start-up";
 
   std::vector<std::string> opened;
   auto& links = MainLinks::Get();
