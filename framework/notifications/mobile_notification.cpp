@@ -42,7 +42,7 @@ void MobileNotification::Initialize() {
   platform::summary::Add("notifications", [] {
     platform::Json scheduled = platform::Json::array();
     for (const auto& n : notifications::Current().Scheduled())
-      scheduled.push_back({{"title", n.title}, {"text", n.text}, {"fireTime", n.fireTime}});
+      scheduled.push_back({{"title", n.title}, {"text", n.text}});  // no clock times: runs compare equal
     return platform::Json{{"scheduled", scheduled},
                           {"openedBy", receivedUserData ? platform::Json(receivedUserData->title) : platform::Json()},
                           {"localPushScheduled", localPushScheduled}};

@@ -10,6 +10,7 @@
 #include "platform/records/json.h"
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/save_status.h"
 
 namespace platform::notifications {
 namespace {
@@ -22,6 +23,12 @@ constexpr std::size_t kMaxScheduled = 64;
 std::int64_t UnixSeconds(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
+
+// The file: {"scheduled": [notification, ...]}.
+struct Schedule {
+  std::vector<Notification> scheduled;
+  BRISK_RECORD(Schedule, scheduled)
+};
 
 struct State {
   std::unique_ptr<Service> service;
@@ -52,12 +59,12 @@ DesktopNotifications::DesktopNotifications(std::filesystem::path folder, Clock::
   if (!std::filesystem::exists(file_, ec)) return;
   std::string error;
   const auto text = files::ReadLimited(file_, kMaxFileBytes, &error);
-  std::vector<Notification> stored;
-  if (!text || !FromJsonText(*text, stored)) {
-    kLog.Warning("The notification schedule {} can't be read ({}); starting without it", file_.string(),
-                 text ? "not a list of notifications" : error);
+  Schedule schedule;
+  if (!text || !FromJsonText(*text, schedule, &error)) {
+    kLog.Warning("The notification schedule {} can't be read ({}); starting without it", file_.string(), error);
     return;
   }
+  std::vector<Notification>& stored = schedule.scheduled;
   const std::int64_t due = UnixSeconds(now);
   for (Notification& n : stored) {
     if (n.fireTime > due) scheduled_.push_back(std::move(n));
@@ -97,14 +104,17 @@ void DesktopNotifications::Poll(Clock::time_point now) {
   std::vector<Notification> shown(std::make_move_iterator(scheduled_.begin()), std::make_move_iterator(firstLater));
   scheduled_.erase(scheduled_.begin(), firstLater);
   Save();
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const Notification& a, const Notification& b) { return a.fireTime < b.fireTime; });
   for (const Notification& n : shown)
     if (shower_) shower_(n);
 }
 
 void DesktopNotifications::Save() {
   std::string error;
-  if (!files::WriteAtomic(file_, Json(scheduled_).dump(), &error))
-    kLog.Error("Can't write the notification schedule {}: {}", file_.string(), error);
+  // The schedule is saved data like the rest: a failure is told once with the others.
+  if (files::WriteAtomic(file_, Json(Schedule{scheduled_}).dump(), &error)) saves::ReportSuccess(kLog, file_);
+  else saves::ReportFailure(kLog, file_, error);
 }
 
 Shower DesktopShower(std::string applicationName) {
