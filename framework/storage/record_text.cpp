@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/text/utf8.h"
+
 namespace tessaro::storage::text {
 namespace {
 
@@ -26,23 +28,6 @@ std::size_t Utf8Length(const char* at, const char* end) {
   return 0;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -337,7 +322,7 @@ void Reader::ScanString(std::string* out) {
     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
       throw NotPlain{};
     }
-    if (out) AppendUtf8(*out, cp);
+    if (out) platform::text::AppendUtf8(*out, char32_t(cp));
   }
 }
 
