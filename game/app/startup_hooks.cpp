@@ -20,6 +20,7 @@
 #include "game/model/register_model.h"
 #include "game/model/settings.h"
 #include "game/screens/game_screens.h"
+#include "game/screens/popup_loading.h"
 #include "infrastructure/ad/brisk_ad_dummy.h"
 #include "infrastructure/analytics/recording_analytics.h"
 #include "infrastructure/config/config.h"
@@ -80,6 +81,9 @@ void AddStartupHooks(platform::Startup& startup) {
               &harrowlink::Harrowlink::OnRuntimeInitialize);
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
+  // Covers the screen until loading has completed; its handler comes after
+  // the entry object's, so the main screen is open beneath it by then.
+  startup.Add(M::AfterFirstScene, "Brisk.Loading.OnRuntimeInitialize", &Loading::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
               &infrastructure::BriskAdDummy::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);

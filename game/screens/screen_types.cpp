@@ -1,6 +1,7 @@
 #include "framework/screens/screen_templates.h"
 #include "game/ads/popup_rewarditial.h"
 #include "game/screens/game_screens.h"
+#include "game/screens/popup_loading.h"
 #include "game/ui/resource_presenters.h"
 #include "platform/resources/styles.h"
 
@@ -16,6 +17,7 @@ void RegisterGameScreens() {
   tessaro::RegisterScreenType<Popup_Pause>();
   tessaro::RegisterScreenType<Popup_Rewards>();
   tessaro::RegisterScreenType<Popup_Rewarditial>();
+  tessaro::RegisterScreenType<Popup_Loading>();
   // Added after the framework's sheet, so the game's names win.
   platform::Styles::AddSheet(tessaro::GameManager::StatesPath() + "Styles");
 }
