@@ -1,5 +1,6 @@
 #include "game/app/startup_hooks.h"
 
+#include "bridge/ad_provider.h"
 #include "bridge/analytics.h"
 #include "bridge/harrowlink.h"
 #include "bridge/play_services.h"
@@ -84,6 +85,9 @@ void AddStartupHooks(platform::Startup& startup) {
   // Covers the screen until loading has completed; its handler comes after
   // the entry object's, so the main screen is open beneath it by then.
   startup.Add(M::AfterFirstScene, "Brisk.Loading.OnRuntimeInitialize", &Loading::OnRuntimeInitialize);
+  // The plugin's ads when its ad service is there; the fallback registers at
+  // the end of loading only when no provider has.
+  startup.Add(M::AfterFirstScene, "Harrowlink.AdProvider.Initialize", &harrowlink::AdProvider::Initialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
               &infrastructure::BriskAdDummy::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);
