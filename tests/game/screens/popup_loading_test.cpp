@@ -27,6 +27,7 @@ using tessaro::GameManager;
 
 class LoadingPopupTest : public testing::GameBootTest {
  protected:
+  LoadingPopupTest() { keepLoadingPopup_ = true; }
   int Sent(const std::string& name) const {
     auto recorder = infrastructure::RecordingAnalytics::Registered();
     return recorder ? int(recorder->Events(name).size()) : -1;
