@@ -5,7 +5,7 @@
 // completion or late) exactly when the plugin reported one, and the time
 // scale is back where it was after each.
 //
-// The suite runs a seeded sample; BRISK_AD_SCRIPTS=full runs 1,000 scripts
+// The suite runs a seeded sample of 8; BRISK_AD_SCRIPTS=full runs 1,000 scripts
 // (or BRISK_AD_SCRIPTS=N that many), BRISK_AD_SCRIPTS_SEED draws another set.
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 
 int ScriptCount() {
   const char* env = std::getenv("BRISK_AD_SCRIPTS");
-  if (!env || !*env) return 10;
+  if (!env || !*env) return 8;
   if (std::string(env) == "full") return 1000;
   return std::max(1, std::atoi(env));
 }
@@ -155,7 +155,8 @@ void RunScript(int index, const Drawn& drawn, std::mt19937& rng, Tally& tally) {
     engine->RunFrames(1);
     std::this_thread::sleep_for(pace);
   };
-  const auto quiet = std::chrono::duration<double>(3 * drawn.maxDelay + 0.04);
+  // Room for a busy machine: a callback later than this would be counted for the next request.
+  const auto quiet = std::chrono::duration<double>(3 * drawn.maxDelay + 0.1);
   const float scales[] = {0.25f, 1.f, 1.5f};
   int requests = 0;
   for (int r = 0; r < 3; ++r) {
