@@ -92,7 +92,7 @@ class AdProvider : public platform::Component, public infrastructure::IAdProvide
   };
 
   AdState banner = AdState::Empty;
-  AdInfo rewareded, rewarditial, interstitial;  // "rewareded": the field's name in the studio's code
+  AdInfo rewareded, rewarditial, interstitial;  // the rewarded record keeps its established spelling
   CanLoadPredicate canLoad = [](infrastructure::AdType) { return true; };
   bool bannerAllowed = true;
   // Seconds of foreground real time a load may go unanswered before it is asked again.
