@@ -85,7 +85,15 @@ void Autoplay::OnDisable() { tessaro::GameManager::OnOpenState().Unsubscribe(ope
 Button* Autoplay::Choose() {
   tessaro::GameState* popup = tessaro::GameManager::CurrentPopup();
   auto* chance = dynamic_cast<Popup_Prelose*>(popup);
-  if (!chance) return NextButton(popup, tessaro::GameManager::CurrentState());
+  tessaro::GameState* state = tessaro::GameManager::CurrentState();
+  // One claim per win: when its ad could not be shown, the player moves on.
+  if (auto* win = dynamic_cast<State_Win*>(state); win && !popup) {
+    if (claimed_.get() == &win->object()) return FirstUsable({win->nextButton.get(), win->noButton.get()});
+    Button* b = NextButton(popup, state);
+    if (b && b == win->adButton.get()) claimed_ = &win->object();
+    return b;
+  }
+  if (!chance) return NextButton(popup, state);
   if (chance->revived()) return chance->readyButton.get();
   // One decision per fall: every other one takes the ad, the rest let the
   // countdown run out.

@@ -74,6 +74,7 @@ class Autoplay : public platform::Component {
   std::map<std::string, int> visited_;
   platform::EventToken opened_{};
   platform::Ref<platform::Object> offered_;  // the second chance already decided on
+  platform::Ref<platform::Object> claimed_;  // the win screen whose claim was tried
   platform::Ref<platform::Component> seen_;  // the screen on top when last looked
   static constexpr int kSettle = 12;
   std::vector<Level> levels_;

@@ -1,5 +1,6 @@
 #include "game/app/startup_hooks.h"
 
+#include "bridge/ad_provider.h"
 #include "bridge/analytics.h"
 #include "bridge/harrowlink.h"
 #include "bridge/play_services.h"
@@ -23,6 +24,7 @@
 #include "game/model/settings.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/heroes.h"
+#include "game/screens/popup_loading.h"
 #include "infrastructure/ad/brisk_ad_dummy.h"
 #include "infrastructure/analytics/recording_analytics.h"
 #include "infrastructure/config/config.h"
@@ -86,6 +88,12 @@ void AddStartupHooks(platform::Startup& startup) {
   startup.Add(M::BeforeFirstScene, "Brisk.Profile.Initialize", &Profile::Initialize);
   startup.Add(M::AfterFirstScene, "Tessaro.AudioManager.OnInitialize", &tessaro::AudioManager::OnInitialize);
   startup.Add(M::AfterFirstScene, "Tessaro.MobileNotification.Initialize", &tessaro::MobileNotification::Initialize);
+  // Covers the screen until loading has completed; its handler comes after
+  // the entry object's, so the main screen is open beneath it by then.
+  startup.Add(M::AfterFirstScene, "Brisk.Loading.OnRuntimeInitialize", &Loading::OnRuntimeInitialize);
+  // The plugin's ads when its ad service is there; the fallback registers at
+  // the end of loading only when no provider has.
+  startup.Add(M::AfterFirstScene, "Harrowlink.AdProvider.Initialize", &harrowlink::AdProvider::Initialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.BriskAdDummy.OnRuntimeInitialize",
               &infrastructure::BriskAdDummy::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);

@@ -18,8 +18,9 @@
 // answered, or "timeout" when it has not answered within
 // AdPlaces::showTimeout seconds of real time in the foreground. A second
 // answer, or one after the request completed, is logged and ignored, except
-// that a reward reported after a request gave up is raised on OnLateReward,
-// so that it is never lost.
+// that a reward reported for a request that completed without one (given up,
+// failed by a throw, or closed before the reward came) is raised once on
+// OnLateReward, so that it is never lost.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -81,7 +82,8 @@ class Ad {
   // Requests the provider has not answered yet.
   static std::size_t OpenRequests();
   // Raised with the placement when a provider reports a reward for a request
-  // that had already completed without one (timed out, or failed by a throw).
+  // that had already completed without one (timed out, failed by a throw, or
+  // closed before the reward came); once per request.
   static platform::Event<const Place&>& OnLateReward();
 
   // --- the banner ---

@@ -59,6 +59,7 @@ void Close(Request& request) {
 
 void Succeed(const RequestPtr& request, bool rewarded) {
   Close(*request);
+  request->rewardPaid = rewarded;
   SetTimeScale(request->timeScale);
   Analytics::Ad::Succeed(request->place);
   Count(request->place, &Ad::Counts::successes);
@@ -77,7 +78,6 @@ void Fail(const RequestPtr& request, const std::string& reason) {
 // Every answer of the provider comes here; the first one that finds the
 // request open completes it.
 void Answer(const RequestPtr& request, bool succeed, bool rewarded, const std::string& reason) {
-  const bool first = !request->answered;
   request->answered = true;
   if (!request->done) {
     if (succeed) Succeed(request, rewarded);
@@ -85,7 +85,10 @@ void Answer(const RequestPtr& request, bool succeed, bool rewarded, const std::s
     return;
   }
   const std::string& name = request->place.name;
-  if (first && succeed && rewarded) {
+  // A request that completed without its reward (given up, failed by a
+  // throw, or closed before the reward came) still pays it, once.
+  if (succeed && rewarded && !request->rewardPaid) {
+    request->rewardPaid = true;
     kLog.Warning("{}: the provider reported a reward after the request had completed; it is handed on", name);
     Ad::OnLateReward().Raise(request->place);
     return;

@@ -22,6 +22,9 @@ struct State {
   std::vector<Loader::OrderedAction> preload, postload;
   std::deque<Loader::DownloadText> downloads;  // stable addresses for late callbacks
   Loader::Fetcher fetcher;
+  // Actions finished this run, and those of them in the list now running
+  // (which keeps its finished actions until it is done).
+  std::size_t ran = 0, ranInList = 0;
 };
 // Read by subscribers on any thread, so apart from the main-thread state.
 std::atomic<bool> completed{false};
@@ -67,6 +70,14 @@ platform::Event<>& Loader::OnLoadCompleted() {
   return CompletedEvent();
 }
 bool Loader::Completed() { return completed.load(); }
+
+float Loader::Progress() {
+  if (completed.load()) return 1;
+  const State& s = S();
+  const std::size_t left = s.preload.size() + s.postload.size() - s.ranInList;
+  const std::size_t total = s.ran + left;
+  return total == 0 ? 0.f : float(s.ran) / float(total);
+}
 
 std::optional<std::string> Loader::GetDownloadedText(const std::string& name, bool onlyChanged) {
   for (const auto& d : S().downloads) {
@@ -119,8 +130,11 @@ platform::Task<> Loader::RunList(std::vector<OrderedAction>& list) {
     } catch (...) {
       kLog.Exception(std::current_exception());
     }
+    ++S().ran;
+    ++S().ranInList;
   }
   list.clear();
+  S().ranInList = 0;
 }
 
 platform::Task<> Loader::Download(DownloadText& download) {

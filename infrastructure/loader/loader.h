@@ -59,6 +59,9 @@ class Loader : public platform::Component {
 
   // Whether this run's loading has finished (load-completed handlers called).
   static bool Completed();
+  // The share of the start-up actions finished so far, 0 to 1 (1 once
+  // loading has completed); actions registered meanwhile count from then on.
+  static float Progress();
   // The preference key of a download's last digest.
   static std::string DigestKey(const std::string& name) { return "Quillon.Loader.Request." + name; }
 

@@ -146,9 +146,10 @@ TEST_F(BriskApp, HelpSaysWhatEveryFlagDoes) {
   }
 }
 
-// The main screen's PLAY button, tapped early in a run.
-constexpr const char* kTapPlay = R"({"frame": 20, "type": "down", "x": 180, "y": 120},
-                                     {"frame": 23, "type": "up", "x": 180, "y": 120})";
+// The main screen's PLAY button, tapped early in a run, once the loading
+// popup has gone (it covers the first 3 s, 180 frames).
+constexpr const char* kTapPlay = R"({"frame": 200, "type": "down", "x": 180, "y": 120},
+                                     {"frame": 203, "type": "up", "x": 180, "y": 120})";
 
 TEST_F(BriskApp, MalformedEventsAreSkippedByIndexAndTheRestPlays) {
   const fs::path script = data_.path() / "input.json";
@@ -161,7 +162,7 @@ TEST_F(BriskApp, MalformedEventsAreSkippedByIndexAndTheRestPlays) {
       {"type": "back"},
       "tap", )" << kTapPlay << "]";
   std::string out;
-  ASSERT_EQ(RunBrisk(common() + " --frames 60 --input " + script.string(), &out), 0) << out;
+  ASSERT_EQ(RunBrisk(common() + " --frames 240 --input " + script.string(), &out), 0) << out;
   for (int index = 0; index <= 7; ++index)
     EXPECT_NE(out.find("event " + std::to_string(index) + ": "), std::string::npos) << index << "\n" << out;
   EXPECT_EQ(out.find("event 8: "), std::string::npos) << out;
@@ -171,11 +172,11 @@ TEST_F(BriskApp, MalformedEventsAreSkippedByIndexAndTheRestPlays) {
 TEST_F(BriskApp, PositionsFarOffTheScreenStopAtItsEdge) {
   const fs::path script = data_.path() / "input.json";
   std::ofstream(script) << "[" << kTapPlay << R"(,
-      {"frame": 40, "type": "down", "x": 180, "y": 300},
-      {"frame": 43, "type": "move", "x": 180, "y": 1e300},
-      {"frame": 46, "type": "move", "x": -1e300, "y": -1e300},
-      {"frame": 50, "type": "up", "x": 1e300, "y": 1e300}])";
-  ASSERT_EQ(RunBrisk(common() + " --frames 80 --input " + script.string()), 0);
+      {"frame": 220, "type": "down", "x": 180, "y": 300},
+      {"frame": 223, "type": "move", "x": 180, "y": 1e300},
+      {"frame": 226, "type": "move", "x": -1e300, "y": -1e300},
+      {"frame": 230, "type": "up", "x": 1e300, "y": 1e300}])";
+  ASSERT_EQ(RunBrisk(common() + " --frames 260 --input " + script.string()), 0);
   auto s = Summary(state());
   ASSERT_EQ(s["screens"]["currentState"], "State_Playing");
   EXPECT_TRUE(s["game"]["hero"]["progress"].is_number_float()) << s["game"].dump();
@@ -184,17 +185,17 @@ TEST_F(BriskApp, PositionsFarOffTheScreenStopAtItsEdge) {
 
 TEST_F(BriskApp, EventsListedOutOfOrderApplyByTheirFrames) {
   const std::string inOrder = std::string("[") + kTapPlay + R"(,
-      {"frame": 40, "type": "down", "x": 180, "y": 300}, {"frame": 44, "type": "move", "x": 180, "y": 420},
-      {"frame": 52, "type": "up", "x": 180, "y": 420}])";
-  const std::string shuffled = R"([{"frame": 52, "type": "up", "x": 180, "y": 420},
-      {"frame": 23, "type": "up", "x": 180, "y": 120}, {"frame": 44, "type": "move", "x": 180, "y": 420},
-      {"frame": 20, "type": "down", "x": 180, "y": 120}, {"frame": 40, "type": "down", "x": 180, "y": 300}])";
+      {"frame": 220, "type": "down", "x": 180, "y": 300}, {"frame": 224, "type": "move", "x": 180, "y": 420},
+      {"frame": 232, "type": "up", "x": 180, "y": 420}])";
+  const std::string shuffled = R"([{"frame": 232, "type": "up", "x": 180, "y": 420},
+      {"frame": 203, "type": "up", "x": 180, "y": 120}, {"frame": 224, "type": "move", "x": 180, "y": 420},
+      {"frame": 200, "type": "down", "x": 180, "y": 120}, {"frame": 220, "type": "down", "x": 180, "y": 300}])";
   platform::Json results[2];
   for (int i = 0; i < 2; ++i) {
     TempDir data;
     const fs::path script = data.path() / "input.json", out = data.path() / "state.json";
     std::ofstream(script) << (i == 0 ? inOrder : shuffled);
-    ASSERT_EQ(RunBrisk("--headless --frames 70 --data-dir " + data.path().string() + " --state-out " + out.string() +
+    ASSERT_EQ(RunBrisk("--headless --frames 250 --data-dir " + data.path().string() + " --state-out " + out.string() +
                        " --input " + script.string()),
               0);
     results[i] = Summary(out);
@@ -211,7 +212,7 @@ TEST_F(BriskApp, AScreenshotRunEndsWhereAHeadlessRunDoesAndShowsItsLastFrame) {
     TempDir data;
     const fs::path out = data.path() / "state.json";
     const std::string mode = i == 0 ? "--headless" : "--screenshot " + shot.string();
-    ASSERT_EQ(RunBrisk(mode + " --autoplay --seed 7 --frames 150 --data-dir " + data.path().string() +
+    ASSERT_EQ(RunBrisk(mode + " --autoplay --seed 7 --frames 330 --data-dir " + data.path().string() +
                        " --state-out " + out.string()),
               0);
     results[i] = Summary(out);

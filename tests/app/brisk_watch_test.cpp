@@ -39,7 +39,7 @@ TEST(BriskWatch, ALayoutSavedDuringAWatchedRunIsOnItsLastFrame) {
   TempDir assets, data;
   fs::copy(BRISK_SOURCE_DIR "/assets", assets.path(), fs::copy_options::recursive);
   const fs::path shot = data.path() / "menu.png";
-  const std::string command = kBrisk + " --headless --watch --frames 150 --assets " + assets.path().string() +
+  const std::string command = kBrisk + " --headless --watch --frames 330 --assets " + assets.path().string() +
                               " --data-dir " + (data.path() / "data").string() + " --screenshot " + shot.string() +
                               " 2>&1 >/dev/null";
   FILE* run = popen(command.c_str(), "r");

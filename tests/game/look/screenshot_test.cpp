@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -128,6 +130,38 @@ TEST_F(LookTest, ALevelInPlayShowsTheHeroAndTheIllusionOnTheNextGate) {
   EXPECT_TRUE(looked);
   EXPECT_TRUE(result.rendered);
   EXPECT_EQ(result.outcome, "timeout") << "still running when the picture is taken";
+}
+
+// The loading popup at one second: the title over its dark cover and the
+// loader's bar (full, loading is quick); under a forced update the bar gives
+// way to the update button.
+TEST_F(LookTest, TheLoadingPopupCoversTheScreenWithTheTitleAndItsBarOrTheUpdateButton) {
+  const Color cover{0.05f, 0.07f, 0.15f, 1}, orange{0.98f, 0.62f, 0.12f, 1};
+  for (bool forced : {false, true}) {
+    SCOPED_TRACE(forced ? "forced update" : "loading");
+    const auto data = dataDir() / (forced ? "forced" : "normal");
+    std::filesystem::create_directories(data);
+    if (forced) std::ofstream(data / "remote_config.json") << R"({"update_mode": 2})";
+    const std::string shot = (data / "loading.png").string();
+    const std::string command = std::string(BRISK_BIN_DIR "/brisk") + " --frames " + (forced ? "400" : "60") +
+                                " --screenshot " + shot + " --data-dir " + data.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Texture t = ReadPng(shot);
+    ASSERT_EQ(t.width, 360);
+    ASSERT_EQ(t.height, 640);
+    // Above the banner's strip the cover hides the game; the title sits in the upper half.
+    EXPECT_GT(Count(t, {0, 0, 360, 580}, [&](Color c) { return Near(c, cover, 0.04f); }), 360 * 580 * 3 / 4);
+    EXPECT_GT(Count(t, {60, 160, 300, 235}, [&](Color c) { return Near(c, orange, 0.08f); }), 1500) << "title";
+    const int bar = Count(t, {60, 430, 300, 450}, [&](Color c) { return Near(c, orange, 0.06f); });
+    const int button = Count(t, {70, 460, 290, 520}, [&](Color c) { return Near(c, orange, 0.06f); });
+    if (forced) {
+      EXPECT_LT(bar, 50);
+      EXPECT_GT(button, 8000) << "the update button";
+    } else {
+      EXPECT_GT(bar, 2000) << "the loader's bar";
+      EXPECT_LT(button, 50);
+    }
+  }
 }
 
 TEST_F(LookTest, TheSimulatorWritesTheScreenshotAndStillPrintsItsLine) {

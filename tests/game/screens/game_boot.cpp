@@ -3,6 +3,7 @@
 #include "framework/core/core.h"
 #include "game/app/startup_hooks.h"
 #include "game/screens/game_screens.h"
+#include "game/screens/popup_loading.h"
 #include "platform/resources/resources.h"
 
 namespace brisk::testing {
@@ -14,6 +15,8 @@ void GameBootTest::Boot(const std::filesystem::path& assets) {
   StartGame();
   ASSERT_NE(RunUntilState<State_Main>(), nullptr) << "the main screen never opened";
   Frames(1);  // its start: the level is prepared and loaded
+  if (keepLoadingPopup_) return;
+  ASSERT_TRUE(RunUntil([] { return !Popup_Loading::Instance(); }, 10 * 60)) << "the loading popup never went";
 }
 
 }  // namespace brisk::testing

@@ -14,7 +14,8 @@ namespace brisk::testing {
 class GameBootTest : public testing_support::EngineTest {
  protected:
   // Runs the start-up over `assets` (the shipped content unless given), then
-  // steps frames until the main screen has started.
+  // steps frames until the main screen has started and, as a player waits
+  // for it, the loading popup has gone (unless keepLoadingPopup_ is set).
   void Boot(const std::filesystem::path& assets = BRISK_SOURCE_DIR "/assets");
   // Steps frames until the current state is a T (which starts on the next
   // frame); none after `maxFrames`.
@@ -24,6 +25,8 @@ class GameBootTest : public testing_support::EngineTest {
     return dynamic_cast<T*>(tessaro::GameManager::CurrentState());
   }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return engine().RunUntil(done, maxFrames); }
+
+  bool keepLoadingPopup_ = false;
 };
 
 }  // namespace brisk::testing

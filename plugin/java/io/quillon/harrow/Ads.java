@@ -10,8 +10,8 @@ import java.util.Map;
  * latency (or never, as the script's silence says); a show of a loaded ad
  * plays the script's callback order (showed, then rewarded and closed in
  * either order, or closed alone), fails, or stays silent; a show with nothing
- * loaded fails. Any callback may come twice, and ad type texts come in the
- * script's letter case. The banner loads and shows in one step.
+ * loaded fails. Any callback may come twice, a JSON report may come cut
+ * short, and ad type texts come in the script's letter case. The banner loads and shows in one step.
  */
 public final class Ads {
   private final Plugin plugin;
@@ -140,6 +140,11 @@ public final class Ads {
   }
 
   private void send(Plugin.Flow flow, Script.Ad ad, String method, String text) {
+    // A report cut short, as a broken network adapter sends; drawn only when
+    // the script asks for it, so other scripts keep their draws.
+    if (ad.malformed > 0 && text.startsWith("{") && plugin.nextDouble() < ad.malformed) {
+      text = text.substring(0, text.length() / 2);
+    }
     flow.then(method, text);
     if (plugin.nextDouble() < ad.duplicates) flow.then(method, text);
   }

@@ -71,6 +71,7 @@ final class Script {
     double silence = 0;
     Choice show;
     double duplicates = 0;
+    double malformed = 0;
     Choice typeText = Choice.of("lower");
 
     Ad(String type) {
@@ -172,6 +173,7 @@ final class Script {
         case "silence": ad.silence = chance(key, m, ad.silence); break;
         case "show": ad.show = choice(key, m, SHOW_OUTCOMES, ad.show); break;
         case "duplicates": ad.duplicates = chance(key, m, ad.duplicates); break;
+        case "malformed": ad.malformed = chance(key, m, ad.malformed); break;
         case "typeText": ad.typeText = choice(key, m, TYPE_TEXTS, ad.typeText); break;
         default: problems.add("unknown member \"" + key + "\"");
       }
