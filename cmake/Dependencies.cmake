@@ -40,16 +40,32 @@ target_include_directories(brisk_stb SYSTEM INTERFACE /usr/include/stb)
 # desktop plugin is Java built by javac. libjvm is opened at run time (a
 # machine without a JDK runs without the plugin), so only its path and jni.h
 # are taken from here; the JDK is the one javac belongs to.
-find_package(Java 11 REQUIRED COMPONENTS Development)
-include(UseJava)
-if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
-  file(REAL_PATH "${Java_JAVAC_EXECUTABLE}" brisk_javac)
-  get_filename_component(brisk_jdk "${brisk_javac}" DIRECTORY)
-  get_filename_component(JAVA_HOME "${brisk_jdk}" DIRECTORY)
+#
+# A cross build (arm64 under emulation, Android) builds no Java and names no
+# libjvm: the JDK here runs on this machine's CPU only, and on the phone the
+# application's VM is handed over and the Java sides belong to its project.
+# It takes jni.h alone, the interface's fixed declarations (see
+# cmake/JniHeaders.cmake).
+set(BRISK_JAVA ON)
+if(CMAKE_CROSSCOMPILING)
+  set(BRISK_JAVA OFF)
 endif()
-find_package(JNI REQUIRED COMPONENTS JVM)
-# Class files any JDK from 11 on can load.
-set(CMAKE_JAVA_COMPILE_FLAGS --release 11 -Xlint:all -Werror -XDstringConcat=inline)
+if(BRISK_JAVA)
+  find_package(Java 11 REQUIRED COMPONENTS Development)
+  include(UseJava)
+  if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+    file(REAL_PATH "${Java_JAVAC_EXECUTABLE}" brisk_javac)
+    get_filename_component(brisk_jdk "${brisk_javac}" DIRECTORY)
+    get_filename_component(JAVA_HOME "${brisk_jdk}" DIRECTORY)
+  endif()
+  find_package(JNI REQUIRED COMPONENTS JVM)
+  # Class files any JDK from 11 on can load.
+  set(CMAKE_JAVA_COMPILE_FLAGS --release 11 -Xlint:all -Werror -XDstringConcat=inline)
+else()
+  include(${CMAKE_CURRENT_LIST_DIR}/JniHeaders.cmake)
+  # No VM to open unless JAVA_HOME names one at run time.
+  set(JAVA_JVM_LIBRARY "")
+endif()
 # EGL, beside libGL: the display binds it for GLES contexts. FindOpenGL pairs
 # EGL only with libOpenGL, which not every machine has.
 find_library(BRISK_EGL_LIBRARY EGL REQUIRED)

@@ -3,7 +3,9 @@
 # (there is no binfmt_misc handler in a container), so the tests start each
 # through a two-line script that runs it under the emulator.
 set(BRISK_TEST_PROGRAM_DIR "${CMAKE_BINARY_DIR}/bin")
+set(BRISK_TESTS_EMULATED OFF)
 if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  set(BRISK_TESTS_EMULATED ON)
   set(BRISK_TEST_PROGRAM_DIR "${CMAKE_BINARY_DIR}/bin-emulated")
   set(emulator)
   foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)

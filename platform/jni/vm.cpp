@@ -52,6 +52,8 @@ std::string JoinClassPath(const std::vector<std::filesystem::path>& entries) {
 // Creates the VM; the reason it could not, or empty.
 std::string Create(const VmOptions& options, JavaVM*& vm) {
   const std::filesystem::path libjvm = options.libjvm.empty() ? DefaultLibjvm() : options.libjvm;
+  // A cross build names no libjvm of its own: this machine's JDK runs on another CPU.
+  if (libjvm.empty()) return "this build names no libjvm (JAVA_HOME may name a JDK for its CPU)";
   // As the JDK's own launcher opens it: libjvm finds its siblings through its global symbols.
   void* library = ::dlopen(libjvm.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!library) {

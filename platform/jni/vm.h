@@ -30,7 +30,7 @@ struct VmOptions {
 };
 
 // $JAVA_HOME/lib/server/libjvm.so when JAVA_HOME is set, else the libjvm of
-// the JDK the build used.
+// the JDK the build used (none in a cross build: empty).
 std::filesystem::path DefaultLibjvm();
 
 // Starts the VM. Only the first call of a process starts one; later calls

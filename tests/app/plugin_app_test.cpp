@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/records/json.h"
+#include "support/capability.h"
 #include "support/engine_fixture.h"
+#include "support/jvm.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ class BriskPlugin : public ::testing::Test {
 };
 
 TEST_F(BriskPlugin, TwoRunsSignInSaveToAndLoadFromTheCloudAndSendEverythingThroughThePlugin) {
+  const std::string noJdk = testing_support::JdkAbsence();
+  BRISK_REQUIRE_CAPABILITY("jdk", noJdk.empty(), noJdk);
   fs::create_directories(Harrow(""));
   std::ofstream(Harrow("remote_config.json"))
       << R"({"ab_test_name": "onboarding", "ab_test_variant": "B", "ad_interstitial_minlevel": 7})";
@@ -141,6 +145,8 @@ TEST_F(BriskPlugin, ConflictingFlagsAndUnusableScriptsStopTheRunWithTheReason) {
 }
 
 TEST_F(BriskPlugin, AScriptThatRefusesTheSignInKeepsTheCloudEmptyAndTheGameGoesOn) {
+  const std::string noJdk = testing_support::JdkAbsence();
+  BRISK_REQUIRE_CAPABILITY("jdk", noJdk.empty(), noJdk);
   const fs::path script = data_.path() / "faults.json";
   std::ofstream(script) << R"({"signIn": false, "remoteConfig": "fail"})";
   std::string out;

@@ -19,6 +19,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
 #include "plugin_fixture.h"
+#include "support/capability.h"
 #include "support/jvm.h"
 
 namespace {
@@ -191,6 +192,9 @@ TEST_F(BridgeWithBrokenServices, AJavaExceptionOfAServiceIsTheCallersErrorAndThe
 // A test build of the plugin lacks getRateApp. One VM per process, with the
 // test build first on its class path: so a fresh process.
 TEST(BridgeMissingGetter, TheWarningNamesTheGetterAndTheOtherServicesStillWork) {
+  const std::string noJdk = testing_support::JdkAbsence();
+  BRISK_REQUIRE_CAPABILITY("jdk", noJdk.empty(), noJdk);
+  BRISK_REQUIRE_CAPABILITY("self-exec", testing_support::SelfExecProblem().empty(), testing_support::SelfExecProblem());
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   testing_support::TempDir data;
   EXPECT_EXIT(

@@ -24,4 +24,12 @@ void NoteMissing(std::string_view capability, const std::string& detail) {
                test ? test->name() : "?", int(capability.size()), capability.data(), detail.c_str());
 }
 
+std::string SelfExecProblem() {
+#if defined(BRISK_TESTS_EMULATED)
+  return "its programs run under an emulator, which the kernel here does not start by itself";
+#else
+  return {};
+#endif
+}
+
 }  // namespace testing_support

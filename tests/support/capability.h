@@ -18,6 +18,12 @@ bool MayLack(std::string_view capability);
 // Writes the loud line of a skipped test on standard error.
 void NoteMissing(std::string_view capability, const std::string& detail);
 
+// Why this test process cannot start a fresh copy of itself, as death tests
+// of the "threadsafe" style do; empty when it can. A build run under a
+// user-mode emulator cannot: this machine's kernel does not start its programs
+// (capability "self-exec").
+std::string SelfExecProblem();
+
 }  // namespace testing_support
 
 // Fails (or, when allowed, skips) the current test or SetUp unless `present`.

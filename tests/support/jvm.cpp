@@ -21,4 +21,13 @@ bool StartJvm(const std::vector<std::filesystem::path>& extraJars) {
 
 std::string JvmProblem() { return "no Java VM: " + platform::jni::VmStartError(); }
 
+std::string JdkAbsence() {
+  const std::filesystem::path libjvm = platform::jni::DefaultLibjvm();
+  if (libjvm.empty()) return "this build names no libjvm";
+  if (!std::filesystem::exists(libjvm)) return libjvm.string() + " does not exist";
+  for (const char* jar : {platform::jni::kPlatformJar, "harrow-desktop.jar"})
+    if (!std::filesystem::exists(BinJar(jar))) return BinJar(jar).string() + " is not built";
+  return {};
+}
+
 }  // namespace testing_support

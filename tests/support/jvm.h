@@ -20,4 +20,8 @@ bool StartJvm(const std::vector<std::filesystem::path>& extraJars = {});
 // Why it does not run.
 std::string JvmProblem();
 
+// For tests that run the game with its plugin: why a program of this build
+// would find no VM or no jars (a cross build has neither); empty when it would.
+std::string JdkAbsence();
+
 }  // namespace testing_support

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <random>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "game/gameplay/bots/level_run.h"
 #include "game/gameplay/hero.h"
@@ -49,6 +52,25 @@ class ScratchDataDir {
   std::filesystem::path previous_, dir_;
 };
 
+// FNV-1a over the bits of each float, so any difference in the last bit shows.
+class TraceHash {
+ public:
+  void Add(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) hash_ = (hash_ ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+  }
+  void Add(const platform::Transform& t) {
+    const platform::Vec3 p = t.position(), s = t.localScale();
+    const platform::Quat r = t.rotation();
+    for (float f : {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z}) Add(f);
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 1469598103934665603ull;
+};
+
 bool ParseInt(std::string_view text, long long lo, long long hi, long long& out) {
   long long v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -60,7 +82,8 @@ bool ParseInt(std::string_view text, long long lo, long long hi, long long& out)
 const char* kUsage =
     "usage: brisk-sim --level N [--seed S] [--bot fit|idle] [--bonus] [--frames K] [--screenshot FILE]\n"
     "Plays one level headless with a bot and prints one JSON line: level, bot, outcome (finished, fell\n"
-    "or timeout), frames, progress, gems, totalGems, combos, fevers, knockBacks, foodCaught.\n"
+    "or timeout), frames, progress, gems, totalGems, combos, fevers, knockBacks, foodCaught, and trace\n"
+    "(a hash of the hero's path, bit for bit: equal traces are the same run).\n"
     "  --level N          the level to play, 1 and up (required)\n"
     "  --seed S           seed of the random source, 0 to 4294967295 (default 1)\n"
     "  --bot fit|idle     who drags: fit shapes the hero for each opening ahead (default),\n"
@@ -106,10 +129,13 @@ SimulationResult SimulateLevel(const SimulationOptions& options) {
   engine.RunFrames(2);
   run.Start();
   int frames = 0;
+  TraceHash trace;
   while (frames < options.maxFrames && !run.Over()) {
     engine.Frame();
     ++frames;
+    if (Hero* h = run.hero()) trace.Add(h->transform());
   }
+  result.trace = trace.value();
   Hero* hero = run.hero();
   result.frames = frames;
   if (!hero) result.outcome = "fell";
@@ -152,6 +178,8 @@ std::string ToJsonLine(const SimulationResult& r) {
   j["fevers"] = r.fevers;
   j["knockBacks"] = r.knockBacks;
   j["foodCaught"] = r.foodCaught;
+  // As text: JSON readers keep 53 bits of a number.
+  j["trace"] = fmt::format("{:016x}", r.trace);
   return j.dump();
 }
 

@@ -46,6 +46,10 @@ struct SimulationResult {
   int gems = 0, totalGems = 0;
   int combos = 0, fevers = 0, knockBacks = 0;
   int foodCaught = 0;
+  // The hero's path bit for bit: a hash of its position, rotation and scale
+  // after every frame of play. Equal traces are the same run to the last bit,
+  // which is how two CPUs are compared (scripts/device-check).
+  std::uint64_t trace = 0;
   bool rendered = true;  // false: rendering or the screenshot was asked for and failed (logged)
 };
 

@@ -53,14 +53,16 @@ TEST_F(HttpConnectivityThreadedTest, ACaptivePortalsLoginPageIsOffline) {
 TEST_F(HttpConnectivityThreadedTest, AHangingCheckEndsWhileTheGameIsPaused) {
   Http::Initialize();
   ASSERT_TRUE(Pump([&] { return server_.Hits("/generate_204") >= 1 && Http::IsOnline(); }));
-  Frames(2);  // the answer is taken
-  ASSERT_TRUE(Http::IsOnline());
   net_test::SilentServer silent;
   ASSERT_TRUE(Http::SetConnectivityEndpoint(silent.Base()));
   engine().time().SetTimeScale(0);
-  // The next check starts within 5 s and gives up 5 s later.
-  for (int frame = 0; frame < 11 * 60 && Http::IsOnline(); ++frame) Frames(1);
-  EXPECT_FALSE(Http::IsOnline());
+  // The next check starts within 5 s of the last answer, which a busy machine
+  // may take a while to deliver; from its start it gives up within 5 s.
+  ASSERT_TRUE(Pump([&] { return silent.Connected(); })) << "no check reached the silent endpoint";
+  ASSERT_TRUE(Http::IsOnline());
+  const double started = RealNow();
+  while (Http::IsOnline() && RealNow() - started < 6) Frames(1);
+  EXPECT_FALSE(Http::IsOnline()) << "still online " << RealNow() - started << " s into a check nobody answers";
 }
 
 TEST_F(HttpConnectivityThreadedTest, EachCheckAsksAFreshAddress) {

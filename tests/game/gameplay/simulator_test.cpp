@@ -59,7 +59,9 @@ TEST_F(SimulatorTest, TheBonusRoadHasGemsAndNothingThatHurts) {
 }
 
 TEST_F(SimulatorTest, ARunIsDeterministic) {
-  EXPECT_EQ(brisk::ToJsonLine(Play(4, "fit", 7)), brisk::ToJsonLine(Play(4, "fit", 7)));
+  const SimulationResult run = Play(4, "fit", 7);
+  EXPECT_EQ(brisk::ToJsonLine(run), brisk::ToJsonLine(Play(4, "fit", 7)));
+  EXPECT_NE(run.trace, Play(4, "idle", 7).trace) << "the trace does see the hero's path";
 }
 
 struct CommandCase {
@@ -136,8 +138,9 @@ TEST_F(SimulatorTest, TheCommandPrintsOneJsonLine) {
   ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
   platform::Json j = platform::Json::parse(text);
   for (const char* key : {"outcome", "frames", "progress", "gems", "totalGems", "combos", "fevers", "knockBacks",
-                          "foodCaught"})
+                          "foodCaught", "trace"})
     EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(j["trace"].get<std::string>().size(), 16u) << j.dump();
   EXPECT_EQ(j["bot"], "idle");
   platform::log::SetConsoleOutput(true);
 }

@@ -178,6 +178,7 @@ TEST(JniStrings, Utf16RoundTripsKeepEveryCharacterAndReplaceBrokenOnes) {
 
 // A fresh process: only the first start of a process counts.
 TEST(JniVmStart, AVmThatCannotStartIsOneLoggedErrorAndCallsSayThereIsNone) {
+  BRISK_REQUIRE_CAPABILITY("self-exec", testing_support::SelfExecProblem().empty(), testing_support::SelfExecProblem());
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
