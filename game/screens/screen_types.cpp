@@ -2,6 +2,7 @@
 #include "game/ads/popup_rewarditial.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/heroes.h"
+#include "game/screens/meta.h"
 #include "game/ui/resource_presenters.h"
 #include "platform/resources/styles.h"
 
@@ -18,6 +19,7 @@ void RegisterGameScreens() {
   tessaro::RegisterScreenType<Popup_Rewards>();
   tessaro::RegisterScreenType<Popup_Rewarditial>();
   RegisterHeroScreens();
+  RegisterMetaScreens();
   // Added after the framework's sheet, so the game's names win.
   platform::Styles::AddSheet(tessaro::GameManager::StatesPath() + "Styles");
 }
