@@ -16,6 +16,8 @@
 #include "platform/device/url_opener.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "tests/game/screens/level_loop_fixture.h"
 
 namespace brisk {
@@ -120,6 +122,26 @@ TEST_F(PlayModelViewTest, TheSocialRewardPaysFiftyGemsOnceAndThenTheWorldsPopupS
   ASSERT_NE(worlds, nullptr);
   EXPECT_TRUE(worlds->instagramButton->object().activeSelf());
   EXPECT_TRUE(world().FindObjectsOfType<InstagramReward>().empty()) << "the reward's button is gone";
+}
+
+TEST_F(PlayModelViewTest, TheProfileGemsCountUpOverASecondAndLandOnTheBalance) {
+  ASSERT_NE(OpenMain({2, 1, 0, 0}), nullptr);
+  platform::Object* object = world().CreateObject("Balance");
+  object->AddComponent<platform::ui::RectTransform>();
+  auto* text = object->AddComponent<platform::ui::Text>();
+  auto* view = object->AddComponent<UiPlayModelView>();
+  view->type = UiPlayModelView::Type::ProfileGems;
+  view->label = text;
+  Frames(2);
+  const int start = infrastructure::Profile::Gems();
+  EXPECT_EQ(text->text(), std::to_string(start));
+  infrastructure::Profile::EarnGems(120, "test", "gain");
+  Frames(30);
+  EXPECT_GT(view->shown(), start) << "counting up";
+  EXPECT_LT(view->shown(), start + 120);
+  Frames(40);
+  EXPECT_EQ(text->text(), std::to_string(start + 120)) << "it lands on the balance";
+  EXPECT_EQ(object->transform().localScale().x, 1.f) << "and stops jiggling";
 }
 
 TEST_F(PlayModelViewTest, AViewOnLevelHidesOnTheFirstLevelAndAButtonSoundNeedsAButton) {
