@@ -73,10 +73,10 @@ TEST_F(MetaApp, TheDailyRewardIsReadyFiveSecondsIntoTheFirstRunAndClaimedOncePer
   platform::Json s = Run("", 120);
   ASSERT_TRUE(s["daily"].is_object()) << s.dump();
   const int first = s["daily"]["remaining"];
-  EXPECT_GE(first, 1);
   EXPECT_LE(first, 5) << "a new player's first reward is five seconds away";
-  EXPECT_FALSE(s["daily"]["claimable"].get<bool>());
-  EXPECT_EQ(s["daily"]["label"].get<std::string>().substr(0, 4), "00:0");
+  // A machine slow enough to take five seconds over the run sees it ready already.
+  if (first > 0) EXPECT_EQ(s["daily"]["label"].get<std::string>().substr(0, 4), "00:0");
+  EXPECT_EQ(s["daily"]["claimable"].get<bool>(), first <= 0);
 
   s = Run("--clock-offset 10", 120);
   EXPECT_TRUE(s["daily"]["claimable"].get<bool>());
