@@ -19,6 +19,10 @@ struct State {
   Timer* instance = nullptr;
   std::vector<Timer::TimeData> data;
   std::chrono::seconds deltaTime{0};
+  // A save that failed (a full disk) is tried again a second later, until it
+  // is written: nothing else may change the list for a day.
+  bool unsaved = false;
+  double retryAt = 0;
 };
 
 State& S() {
@@ -124,7 +128,18 @@ void Timer::Clear() {
   S().deltaTime = std::chrono::seconds(0);
 }
 
-bool Timer::Save() { return PlayerPrefsEx::SetObject(kStoreKey, S().data); }
+bool Timer::Save() {
+  const bool saved = PlayerPrefsEx::SetObject(kStoreKey, S().data);
+  S().unsaved = !saved;
+  if (!saved && platform::HasEngine()) S().retryAt = platform::CurrentEngine().time().realtime() + 1;
+  return saved;
+}
+
+bool Timer::Unsaved() { return S().unsaved; }
+
+void Timer::Update() {
+  if (S().unsaved && platform::CurrentEngine().time().realtime() >= S().retryAt) Save();
+}
 
 void Timer::Awake() {
   S().instance = this;

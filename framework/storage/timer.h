@@ -12,7 +12,8 @@
 // seconds count from 0001-01-01 00:00 on the local calendar. The list is
 // kept in the object store under "Tessaro.Timer" as {"obj": [{"id",
 // "startTime", "duration"}, ...]}, written on every change (a removal too,
-// so a crash never brings a removed timer back), on pause, resume and quit.
+// so a crash never brings a removed timer back), on pause, resume and quit;
+// a write that failed is tried again every second until it succeeds.
 // Main thread only.
 #include <chrono>
 #include <cstdint>
@@ -67,10 +68,13 @@ class Timer : public platform::Component {
   static const std::vector<TimeData>& Data();
   // Forgets the list and the offset, as at process start (the instance stays).
   static void Clear();
-  // False when the list could not be written (the store has said why).
+  // False when the list could not be written (the store has said why); it
+  // is then tried again every second of real time until it is.
   static bool Save();
+  static bool Unsaved();
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;

@@ -12,6 +12,7 @@
 #include "game/model/profile.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/heroes.h"
+#include "game/screens/meta.h"
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
@@ -45,6 +46,9 @@ Button* NextButton(tessaro::GameState* popup, tessaro::GameState* state) {
     }
     if (auto* p = dynamic_cast<Popup_Chest*>(popup)) return p->button.get();
     if (auto* p = dynamic_cast<Popup_Heros*>(popup)) return p->closeButton.get();
+    // Asked to rate, the bot leaves it for later; settings it leaves as they are.
+    if (auto* p = dynamic_cast<Popup_Rateus*>(popup)) return p->closeButton.get();
+    if (auto* p = dynamic_cast<Popup_Settings*>(popup)) return p->closeButton.get();
     if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup))
       return FirstUsable({p->cancelButton.get(), p->okButton.get()});  // a notice has only OK
     return nullptr;

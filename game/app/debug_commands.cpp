@@ -1,18 +1,18 @@
-// Console commands of the game's services. Those whose services are not in
-// the desktop build yet (the rating popup, the mediation test suite) say so
-// when typed, and move beside their service when it lands.
+// Console commands of the game's services: the rating popup, the mediation
+// test suite and the plugin's ad-network debug screens.
 #include <exception>
 #include <string>
 
 #include "bridge/harrowlink.h"
 #include "framework/console/console_commands.h"
+#include "game/screens/meta.h"
 #include "platform/log/log.h"
 
 namespace brisk {
 namespace {
 
-void TestRateUs() { platform::Logger{"Brisk"}.Info("the rating popup is not in this build"); }
-void TestMediation() { platform::Logger{"Brisk"}.Info("the mediation test suite is not in this build"); }
+void TestRateUs() { Rateus::Test(); }
+void TestMediation() { Popup_Settings::TestAdMob(); }
 // The plugin's ad-network debug screens. Without the plugin the call does
 // nothing, so the console says why nothing opened; the plugin's error is
 // logged, and the console goes on.

@@ -1,5 +1,6 @@
 #include "game/app/game_summary.h"
 
+#include "framework/audio/audio_manager.h"
 #include "framework/console/console.h"
 #include "framework/localization/local_kit.h"
 #include "game/gameplay/followed.h"
@@ -7,10 +8,13 @@
 #include "game/gameplay/play_ground.h"
 #include "game/model/play_info.h"
 #include "game/model/profile.h"
+#include "game/model/settings.h"
 #include "game/screens/heroes.h"
+#include "game/screens/meta.h"
 #include "infrastructure/ad/ad.h"
 #include "infrastructure/config/config.h"
 #include "platform/app/summary.h"
+#include "platform/audio/audio_system.h"
 
 namespace brisk {
 namespace {
@@ -47,6 +51,16 @@ void AddGameSummary() {
     if (Followed* food = PlayGround::followed.get())
       j["foodTarget"] = {{"progress", food->Progress()}, {"caught", food->caught()}, {"running", !food->disabled}};
     return j;
+  });
+  // The daily reward: seconds until ready, whether it is, what the label says.
+  platform::summary::Add("daily", [] { return MetaSummary(); });
+  // The player's switches as kept, and what the sounds play at.
+  platform::summary::Add("settings", [] {
+    return platform::Json{{"music", tessaro::AudioManager::MusicVolume()},
+                          {"sound", tessaro::AudioManager::SoundVolume()},
+                          {"listener", platform::AudioListener::volume()},
+                          {"vibration", Settings::Vibration()},
+                          {"rateus", {{"joy", Rateus::Joy()}, {"current", Rateus::Current()}}}};
   });
   platform::summary::Add("ads", [] {
     const auto& tally = infrastructure::Ad::RunTally();

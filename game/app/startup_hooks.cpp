@@ -24,6 +24,7 @@
 #include "game/model/settings.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/heroes.h"
+#include "game/screens/meta.h"
 #include "game/screens/popup_loading.h"
 #include "infrastructure/ad/brisk_ad_dummy.h"
 #include "infrastructure/analytics/recording_analytics.h"
@@ -98,9 +99,12 @@ void AddStartupHooks(platform::Startup& startup) {
               &infrastructure::BriskAdDummy::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Brisk.Ad.OnRuntimeInitialize", &Ad::OnRuntimeInitialize);
   startup.Add(M::AfterFirstScene, "Brisk.LinkHeroScreens", &LinkHeroScreens);
+  startup.Add(M::AfterFirstScene, "Brisk.LinkMetaScreens", &LinkMetaScreens);
   startup.Add(M::AfterFirstScene, "Infrastructure.Loader.OnRuntimeInitialize",
               &Loader::OnRuntimeInitialize<brisk::Loader>);
   startup.Add(M::AfterFirstScene, "Infrastructure.LocalPush.Initialize", &infrastructure::LocalPush::Initialize);
+  // After the reminders, so the daily reward's is scheduled after theirs.
+  startup.Add(M::AfterFirstScene, "Brisk.DailyReward.Initialize", &DailyReward::Initialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Profile.OnInitialize", &infrastructure::Profile::OnInitialize);
   startup.Add(M::AfterFirstScene, "Infrastructure.Mono.MonitoringFPS.OnLoad", &infrastructure::MonitoringFPS::OnLoad);
   startup.Add(M::AfterFirstScene, "Tessaro.Console.FollowDebugMode", &FollowDebugMode);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "framework/screens/game_manager.h"
 #include "framework/widgets/ui_show_hide.h"
@@ -173,13 +174,16 @@ void Popup_Chest::DeclareMembers(tessaro::LayoutMembers& m) {
 void Popup_Chest::TakeOver(tessaro::GameState& previous) {
   auto& old = static_cast<Popup_Chest&>(previous);
   opened_ = old.opened_;
-  Setup(old.reward_, "");
+  closed_ = old.closed_;
+  Setup(old.reward_, "", old.onPaid_);
   if (opened_)
     if (auto* b = button.get()) b->SetInteractable(false);
 }
 
-Popup_Chest* Popup_Chest::Setup(const model::Reward& reward, const std::string& /*placement*/) {
+Popup_Chest* Popup_Chest::Setup(const model::Reward& reward, const std::string& /*placement*/,
+                                std::function<void()> onPaid) {
   reward_ = reward;
+  onPaid_ = std::move(onPaid);
   if (auto* b = button.get(); b && !subscribed_) {
     subscribed_ = true;
     b->onClick.Subscribe([this] { Open(); });
@@ -199,6 +203,7 @@ void Popup_Chest::Open() {
   PlayOpening(animator.get());
   const Rewards::Result result = Rewards::GetResult(reward_, -1);
   PayChest(result, "chestPopUp");
+  if (auto paid = std::exchange(onPaid_, nullptr)) paid();
   PresentChest(result);
   // This chest closes, whatever is on top by then: the reward popup stays.
   DelayCall(kCloseDelay, [this] {
@@ -206,12 +211,6 @@ void Popup_Chest::Open() {
     closed_ = true;
     tessaro::GameManager::ClosePopup(this);
   });
-}
-
-void Popup_Chest::Back() {
-  if (opened_ || closed_) return;
-  closed_ = true;
-  tessaro::GameManager::ClosePopup(this);
 }
 
 // --- the key indicator --------------------------------------------------------------

@@ -211,15 +211,21 @@ class Popup_Chest : public tessaro::GameState {
 
   void DeclareMembers(tessaro::LayoutMembers& m) override;
   void TakeOver(tessaro::GameState& previous) override;
-  // `placement` is the caller's label; nothing reads it.
-  Popup_Chest* Setup(const model::Reward& reward, const std::string& placement);
+  // `placement` is the caller's label; nothing reads it. `onPaid` runs
+  // once the chest has paid its reward (the daily reward restarts its
+  // timer there, never before).
+  Popup_Chest* Setup(const model::Reward& reward, const std::string& placement,
+                     std::function<void()> onPaid = {});
   void Start() override;
   void Open();
-  // Back before the chest opens leaves it closed.
-  void Back() override;
+  // Ignored: a chest given is opened (it closes itself once it has paid),
+  // so a back can't throw the reward away.
+  void Back() override {}
+  bool opened() const { return opened_; }
 
  private:
   model::Reward reward_;
+  std::function<void()> onPaid_;
   bool opened_ = false, closed_ = false, subscribed_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include "game/ads/popup_rewarditial.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/heroes.h"
+#include "game/screens/meta.h"
 #include "game/screens/popup_loading.h"
 #include "game/ui/resource_presenters.h"
 #include "platform/resources/styles.h"
@@ -20,6 +21,7 @@ void RegisterGameScreens() {
   tessaro::RegisterScreenType<Popup_Rewarditial>();
   RegisterHeroScreens();
   tessaro::RegisterScreenType<Popup_Loading>();
+  RegisterMetaScreens();
   // Added after the framework's sheet, so the game's names win.
   platform::Styles::AddSheet(tessaro::GameManager::StatesPath() + "Styles");
 }

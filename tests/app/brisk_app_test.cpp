@@ -199,6 +199,8 @@ TEST_F(BriskApp, EventsListedOutOfOrderApplyByTheirFrames) {
                        " --input " + script.string()),
               0);
     results[i] = Summary(out);
+    // The daily reward counts on the wall clock, which the two runs don't share.
+    results[i].erase("daily");
   }
   ASSERT_EQ(results[0]["screens"]["currentState"], "State_Playing");
   EXPECT_EQ(results[1]["screens"], results[0]["screens"]);
@@ -216,6 +218,7 @@ TEST_F(BriskApp, AScreenshotRunEndsWhereAHeadlessRunDoesAndShowsItsLastFrame) {
                        " --state-out " + out.string()),
               0);
     results[i] = Summary(out);
+    results[i].erase("daily");  // on the wall clock, as above
   }
   ASSERT_EQ(results[0]["screens"]["currentState"], "State_Playing");
   EXPECT_EQ(results[1], results[0]);

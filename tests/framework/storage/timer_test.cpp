@@ -8,6 +8,7 @@
 #include "platform/app/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
+#include "platform/storage/faulty_disk.h"
 #include "platform/storage/paths.h"
 #include "support/engine_fixture.h"
 
@@ -100,6 +101,21 @@ TEST_F(TimerTest, TimersSurviveARestartAndFollowTheDeviceClockBothWays) {
   EXPECT_EQ(Timer::GetRemainSeconds(1, 9999), 1200);
   Wait(seconds(5000));  // and forward
   EXPECT_EQ(Timer::GetRemainSeconds(1, 9999), -3800);
+}
+
+TEST_F(TimerTest, AFailedSaveIsTriedAgainEverySecondUntilTheTimerIsKept) {
+  platform::files::FaultyDisk disk(data_.path());
+  disk.SetFull(true);
+  EXPECT_FALSE(Timer::Set(3, 600)) << "the disk is full";
+  EXPECT_TRUE(Timer::Unsaved());
+  engine_->RunFrames(70);
+  EXPECT_TRUE(Timer::Unsaved()) << "still full a second later";
+  disk.SetFull(false);
+  engine_->RunFrames(70);
+  EXPECT_FALSE(Timer::Unsaved()) << "written once there was room, with nothing else changed";
+  Restart();  // a crash: no pause or quit saved it
+  ASSERT_TRUE(Timer::Exist(3));
+  EXPECT_EQ(Timer::GetRemainSeconds(3, 1), 600);
 }
 
 TEST_F(TimerTest, ARemovedTimerStaysRemovedAfterACrash) {

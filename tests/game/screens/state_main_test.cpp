@@ -82,6 +82,11 @@ class MainScreenLinks : public testing::LevelLoopTest {};
 TEST_F(MainScreenLinks, ButtonsWithoutTheirPopupAreHiddenAndLinkedOnesOpenIt) {
   State_Main* main = OpenMain({2, 1, 0, 0});
   ASSERT_NE(main, nullptr);
+  // Without the popups linked in (as before their features start).
+  MainLinks::Get().openSettings = nullptr;
+  MainLinks::Get().openLevels = nullptr;
+  main = OpenMain({2, 1, 0, 0});
+  ASSERT_NE(main, nullptr);
   for (auto* b : {main->settingsButton.get(), main->levelsButton.get()}) {
     ASSERT_NE(b, nullptr) << "the layout has the settings and worlds buttons";
     EXPECT_FALSE(b->object().activeSelf());
