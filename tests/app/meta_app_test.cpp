@@ -28,8 +28,9 @@ constexpr std::pair<int, int> kSettingsButton{64, 610};
 constexpr std::pair<int, int> kMusicToggle{270, 440};
 constexpr std::pair<int, int> kSoundToggle{270, 384};
 constexpr std::pair<int, int> kVibrationToggle{270, 328};
-// The main screen takes taps from here on.
-constexpr int kMenuReady = 60;
+// The main screen takes taps from here on: the loading cover has gone (it
+// covers the first 3 s, 180 frames).
+constexpr int kMenuReady = 200;
 
 class MetaApp : public ::testing::Test {
  protected:
