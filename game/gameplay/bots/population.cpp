@@ -88,6 +88,11 @@ std::string Bytes(const std::vector<PopulationRun>& runs) {
 
 double Rounded(double v) { return std::round(v * 1000) / 1000; }
 
+std::string FormatSkill(float skill) {
+  platform::Json j = Rounded(skill);
+  return j.dump();
+}
+
 platform::Json FiguresJson(const LevelFigures& f, bool withFood) {
   platform::Json j;
   j["bots"] = f.bots;
@@ -119,7 +124,8 @@ PopulationBot DrawBot(const PopulationOptions& options, int index) {
   bot.index = index;
   // Stratified, so every band holds its share of bots however few there are;
   // in thousandths, so the skill a report prints plays the same bot again.
-  const double skill = std::min((index + random.Uniform()) / std::max(options.bots, 1), 1.0);
+  const double part = std::min((index + random.Uniform()) / std::max(options.bots, 1), 1.0);
+  const double skill = options.skillLow + (options.skillHigh - options.skillLow) * part;
   bot.skill = float(std::round(skill * 1000) / 1000);
   bot.takesRevive = random.Uniform() < options.reviveShare;
   return bot;
@@ -172,7 +178,7 @@ std::string PopulationJsonLines(const PopulationReport& report) {
   setup["population"] = o.bots;
   setup["levels"] = {o.firstLevel, o.lastLevel};
   setup["seed"] = o.seed;
-  setup["skills"] = "stratified uniform over 0..1";
+  setup["skills"] = "stratified uniform over " + FormatSkill(o.skillLow) + ".." + FormatSkill(o.skillHigh);
   platform::Json bands = platform::Json::array();
   for (int b = 0; b < kSkillBands; ++b) bands.push_back(SkillBandName(b));
   setup["bands"] = bands;

@@ -26,6 +26,8 @@ struct PopulationOptions {
   double reviveShare = 0.5;   // the share of bots who take the second chance
   int maxFrames = 60 * 240;   // a level still running then is not passed
   int startFood = -1;         // the first level's food counter; below 0: the profile preset's
+  // The skills the bots spread over (a band studied closer: 0.4 to 0.6).
+  float skillLow = 0, skillHigh = 1;
 };
 
 // Skill bands of the report: [0, 0.2), [0.2, 0.4), ... [0.8, 1].
@@ -35,7 +37,7 @@ std::string SkillBandName(int band);  // "0.0-0.2"
 
 struct PopulationBot {
   int index = 0;
-  float skill = 0;  // stratified: bot i of n draws its skill from [i/n, (i+1)/n)
+  float skill = 0;  // stratified: bot i of n draws its skill from the i-th of n equal parts of the range
   bool takesRevive = false;
 };
 
@@ -80,9 +82,9 @@ std::string PopulationRunLines(const PopulationReport& report);
 // as an SVG picture.
 std::string PopulationPlot(const PopulationReport& report);
 
-// "--population N --levels A-B [--seed S] [--jobs J] [--revive-share R]
-// [--frames K] [--plot FILE] [--out FILE] [--runs FILE]"; the arguments after the program
-// name. Returns the exit code.
+// "--population N --levels A-B [--seed S] [--skills LO-HI] [--jobs J]
+// [--revive-share R] [--frames K] [--plot FILE] [--out FILE] [--runs FILE]",
+// the arguments after the program name. Returns the exit code.
 int RunPopulationCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace brisk

@@ -16,6 +16,18 @@
 namespace brisk {
 namespace {
 
+// "LO-HI", two skills from 0 to 1 with LO below HI.
+bool ParseSkills(std::string_view text, float& low, float& high) {
+  const auto dash = text.find('-');
+  double a = 0, b = 0;
+  if (dash == std::string_view::npos || !ParseDecimal(text.substr(0, dash), 0, 1, a) ||
+      !ParseDecimal(text.substr(dash + 1), 0, 1, b) || !(a < b))
+    return false;
+  low = float(a);
+  high = float(b);
+  return true;
+}
+
 // "A-B" or "A", with 1 <= A <= B.
 bool ParseLevels(std::string_view text, int& first, int& last) {
   long long a = 0, b = 0;
@@ -57,15 +69,20 @@ int RunPopulationCommand(const std::vector<std::string>& args, std::ostream& out
       out << SimulatorUsage();
       return 0;
     } else if (arg == "--population") {
-      if (!value() || !ParseWholeNumber(v, 1, 100000, n)) return refuse("--population needs a whole number from 1 to 100000");
+      if (!value() || !ParseWholeNumber(v, 1, 100000, n))
+        return refuse("--population needs a whole number from 1 to 100000");
       options.bots = int(n);
     } else if (arg == "--levels") {
       if (!value() || !ParseLevels(v, options.firstLevel, options.lastLevel))
         return refuse("--levels needs A-B, two level numbers from 1 up with A no higher than B");
       haveLevels = true;
     } else if (arg == "--seed") {
-      if (!value() || !ParseWholeNumber(v, 0, 4294967295LL, n)) return refuse("--seed needs a whole number from 0 to 4294967295");
+      if (!value() || !ParseWholeNumber(v, 0, 4294967295LL, n))
+        return refuse("--seed needs a whole number from 0 to 4294967295");
       options.seed = std::uint32_t(n);
+    } else if (arg == "--skills") {
+      if (!value() || !ParseSkills(v, options.skillLow, options.skillHigh))
+        return refuse("--skills needs LO-HI, two skills from 0 to 1 with LO below HI");
     } else if (arg == "--jobs") {
       if (!value() || !ParseWholeNumber(v, 1, 256, n)) return refuse("--jobs needs a whole number from 1 to 256");
       options.jobs = int(n);

@@ -103,9 +103,10 @@ std::string PopulationPlot(const PopulationReport& report) {
   s += fmt::format(R"(<text x="{:.1f}" y="28" class="title">{} bots of graded skill, levels {} to {}, seed {})"
                    R"(</text>)",
                    kLeft, o.bots, o.firstLevel, o.lastLevel, o.seed);
-  s += fmt::format(R"(<text x="{:.1f}" y="46" class="tick">first try of each level; skills stratified uniform)"
-                   R"( over 0..1; {:g}% take the second chance once a level</text>)",
-                   kLeft, std::round(o.reviveShare * 1000) / 10);
+  s += fmt::format(R"(<text x="{:.1f}" y="46" class="tick">first try of each level; skills spread evenly)"
+                   R"( over {:g}..{:g}; {:g}% take the second chance once a level</text>)",
+                   kLeft, std::round(o.skillLow * 1000) / 1000, std::round(o.skillHigh * 1000) / 1000,
+                   std::round(o.reviveShare * 1000) / 10);
   s += "\n";
 
   // Knock-backs: the axis reaches past the highest band's mean, in whole steps.

@@ -58,8 +58,8 @@ class ScratchDataDir {
 const char* kUsage =
     "usage: brisk-sim --level N [--seed S] [--bot fit|idle | --skill X] [--revive] [--bonus] [--frames K]\n"
     "                 [--screenshot FILE]\n"
-    "       brisk-sim --population N --levels A-B [--seed S] [--jobs J] [--revive-share R] [--frames K]\n"
-    "                 [--out FILE] [--plot FILE] [--runs FILE]\n"
+    "       brisk-sim --population N --levels A-B [--seed S] [--skills LO-HI] [--jobs J] [--revive-share R]\n"
+    "                 [--frames K] [--out FILE] [--plot FILE] [--runs FILE]\n"
     "Plays one level headless with a bot and prints one JSON line: level, bot, outcome (finished, fell\n"
     "or timeout), frames, progress, gems, totalGems, combos, fevers, knockBacks, foodCaught, revived and\n"
     "foodSpeed (the food's start speed).\n"
@@ -81,6 +81,7 @@ const char* kUsage =
     "pass rate of the first try, mean knock-backs, gems, food caught, fevers, revive use and food speed.\n"
     "  --population N     how many bots, 1 to 100000; their skills spread evenly over 0..1\n"
     "  --levels A-B       the levels to play, A to B (or only A), 1 and up (required)\n"
+    "  --skills LO-HI     spread the skills over LO..HI instead, to study some players closer\n"
     "  --jobs J           worker processes, 1 to 256 (default: one per core); any J gives the same report\n"
     "  --revive-share R   the share of bots who take the second chance, 0 to 1 (default 0.5)\n"
     "  --out FILE         write the JSON lines to FILE instead of the standard output\n"

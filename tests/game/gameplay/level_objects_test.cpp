@@ -115,7 +115,8 @@ TEST_F(LevelObjectsTest, ADeadZoneEndsTheRunOnce) {
   int falls = 0;
   hero->OnStateChanged = [&](StateMode state) { falls += state == StateMode::Losing; };
   hero->Go();
-  ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Losing; }, 600)) << "a middle hero falls between the rails";
+  ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Losing; }, 600))
+      << "a middle hero falls between the rails";
   EXPECT_FALSE(illusion->object().activeSelf());
   Frames(60);  // down the pit, through the rest of the dead zone
   EXPECT_EQ(falls, 1) << "one fall ends the run once";

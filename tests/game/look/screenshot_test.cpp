@@ -16,6 +16,7 @@
 #include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/play_ground.h"
 #include "game/model/factory.h"
+#include "game/model/palette.h"
 #include "game/model/play_info.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
@@ -128,6 +129,39 @@ TEST_F(LookTest, ALevelInPlayShowsTheHeroAndTheIllusionOnTheNextGate) {
   EXPECT_TRUE(looked);
   EXPECT_TRUE(result.rendered);
   EXPECT_EQ(result.outcome, "timeout") << "still running when the picture is taken";
+}
+
+TEST_F(LookTest, EachGroupOfFiveLevelsAndTheBonusLevelShowTheirOwnSkyRoadAndWalls) {
+  struct Shot {
+    int level;
+    bool bonus;
+  };
+  std::vector<Color> skies;
+  for (Shot shot : {Shot{1, false}, Shot{6, false}, Shot{21, false}, Shot{6, true}}) {
+    SCOPED_TRACE("level " + std::to_string(shot.level) + (shot.bonus ? " bonus" : ""));
+    brisk::SimulationOptions options;
+    options.level = shot.level;
+    options.bonus = shot.bonus;
+    options.maxFrames = 60;
+    options.render = true;
+    bool looked = false;
+    options.onLastFrame = [&](const brisk::SimulationView& view) {
+      looked = true;
+      ASSERT_NE(view.frame, nullptr);
+      const Texture& t = *view.frame;
+      const brisk::Palette& palette = brisk::Factory::Palettes::For(shot.level, shot.bonus);
+      // The top of the frame is the top of the sky; the road runs down the middle of the bottom.
+      EXPECT_TRUE(Near(t.Pixel(t.width / 2, 2), palette.sky, 0.04f)) << "sky";
+      EXPECT_GT(Count(t, {0, t.height * 3 / 4, t.width, t.height}, [&](Color c) { return Near(c, palette.road, 0.12f); }),
+                t.width * t.height / 40)
+          << "road";
+      skies.push_back(t.Pixel(t.width / 2, 2));
+    };
+    brisk::SimulateLevel(options);
+    EXPECT_TRUE(looked);
+  }
+  for (std::size_t i = 0; i < skies.size(); ++i)
+    for (std::size_t j = i + 1; j < skies.size(); ++j) EXPECT_FALSE(Near(skies[i], skies[j], 0.05f)) << i << " and " << j;
 }
 
 TEST_F(LookTest, TheSimulatorWritesTheScreenshotAndStillPrintsItsLine) {
