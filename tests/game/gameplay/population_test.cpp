@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/gameplay/bots/simulation.h"
@@ -36,7 +37,7 @@ TEST(Population, SkillsAreSpreadEvenlyOverTheBandsAndTheSecondChanceByItsShare) 
   for (int i = 0; i < o.bots; ++i) {
     const brisk::PopulationBot bot = brisk::DrawBot(o, i);
     ++perBand[brisk::SkillBand(bot.skill)];
-    EXPECT_EQ(bot.skill * 1000, std::round(bot.skill * 1000)) << "in thousandths, as the run lines print it";
+    EXPECT_EQ(float(std::round(bot.skill * 1000.0) / 1000), bot.skill) << "in thousandths, as the run lines print it";
     EXPECT_EQ(bot.skill, brisk::DrawBot(o, i).skill);
   }
   for (int band : perBand) EXPECT_EQ(band, 4);
