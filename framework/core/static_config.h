@@ -1,7 +1,8 @@
 #pragma once
 // Configuration assets loaded by type: StaticConfig<T> reads "Configs/" plus
 // the asset name of T (or of a separate name class) on first use, calls
-// OnInitialize once and keeps the asset for the run.
+// OnInitialize once and keeps the asset for the run (with live reload, a
+// changed asset is read again in place).
 //
 //   struct Config : tessaro::StaticConfig<Config> {
 //     static constexpr const char* kAssetName = "Config";
@@ -10,11 +11,14 @@
 //   };
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "framework/storage/player_prefs_ex.h"
 #include "platform/app/per_engine.h"
 #include "platform/log/log.h"
 #include "platform/records/record.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/resources.h"
 
 namespace tessaro {
@@ -33,17 +37,18 @@ class StaticConfig : public StaticConfigBase {
   static T& Instance() {
     auto& slot = Slot();
     if (!slot) {
-      slot = std::make_unique<T>();
-      const std::string path = std::string("Configs/") + FileName::kAssetName;
-      if (const auto* j = platform::resources::LoadJson(path)) {
-        platform::RecordIssues issues;
-        j->get_to(*slot);
-        for (const auto& issue : issues.issues())
-          platform::log::Warning("[Config] " + path + ": " + issue);
-      } else {
-        platform::log::Warning("[Config] " + path + " is missing; defaults are used");
-      }
-      slot->OnInitialize();
+      slot = Read();
+      // With live reload a changed asset is read again into the same object,
+      // so what callers hold of it stays valid.
+      static const bool listening = [] {
+        platform::resources::AddChangedListener([](std::string_view changed) {
+          if (changed != Path() || !Loaded()) return;
+          if constexpr (std::is_copy_assignable_v<T>) *Slot() = *Read();
+          else Reset();
+        });
+        return true;
+      }();
+      (void)listening;
     }
     return *slot;
   }
@@ -63,6 +68,20 @@ class StaticConfig : public StaticConfigBase {
   D LoadData(D defaultObj) const { return PlayerPrefsEx::GetObject(DataKey(), std::move(defaultObj)); }
 
  private:
+  static std::string Path() { return std::string("Configs/") + FileName::kAssetName; }
+  static std::unique_ptr<T> Read() {
+    auto config = std::make_unique<T>();
+    const std::string path = Path();
+    if (const auto* j = platform::resources::LoadJson(path)) {
+      platform::RecordIssues issues;
+      j->get_to(*config);
+      for (const auto& issue : issues.issues()) platform::log::Warning("[Config] " + path + ": " + issue);
+    } else {
+      platform::log::Warning("[Config] " + path + " is missing; defaults are used");
+    }
+    config->OnInitialize();
+    return config;
+  }
   static std::unique_ptr<T>& Slot() { return platform::PerEngine<std::unique_ptr<T>, StaticConfig>(); }
 };
 

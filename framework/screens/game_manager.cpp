@@ -254,6 +254,32 @@ void GameManager::Back(GameState* gameState) {
   OnBackButton().Raise(top ? top : CurrentState());
 }
 
+GameState* GameManager::Reopen(GameState* screen) {
+  if (!screen || screen->destroyed()) return nullptr;
+  Prune();
+  auto& stack = S().stateStack;
+  auto popup = std::find_if(stack.begin(), stack.end(), [screen](auto& r) { return r.get() == screen; });
+  const bool isCurrent = screen == CurrentState();
+  if (!isCurrent && popup == stack.end()) return nullptr;
+  const std::string className = screen->ClassName();
+  GameState* fresh = Instantiate(StatesPath() + className, className);
+  if (!fresh) return nullptr;
+  platform::Transform& old = screen->transform();
+  platform::Transform* parent = old.parent();
+  const int place = old.GetSiblingIndex();
+  if (isCurrent) S().current = fresh;
+  else *popup = fresh;
+  Attach(fresh);
+  if (parent && fresh->transform().parent() == parent) fresh->transform().SetSiblingIndex(place);
+  try {
+    fresh->TakeOver(*screen);
+  } catch (const std::exception& e) {
+    kLog.Exception(e);
+  }
+  screen->object().world().Destroy(&screen->object());
+  return fresh;
+}
+
 void GameManager::RouteBackKey() {
   GameState* target = CurrentPopup();
   if (!target) target = CurrentState();

@@ -60,6 +60,12 @@ class GameManager : public Base {
   static void Back(GameState* gameState);
   // What the back key does.
   static void RouteBackKey();
+  // Builds an open screen afresh from its template, in its place: the same
+  // spot in the history or the popup stack and under the canvas, without
+  // transitions; the new one takes over from the old (GameState::TakeOver).
+  // Returns the new screen, or none (the old one stays) when the template
+  // cannot be built.
+  static GameState* Reopen(GameState* screen);
 
   void OnEnable() override;
   void OnDisable() override;

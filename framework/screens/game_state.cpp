@@ -29,4 +29,13 @@ void GameState::Reset() { object().SetName(ClassName()); }
 
 void GameState::Start() { UiShowHide::ShowAll(transform()); }
 
+void GameState::BindLayout(std::vector<std::string>& problems) {
+  if (!layout_.is_object()) layout_ = platform::Json::object();
+  LayoutMembers members(object(), layout_, problems);
+  DeclareMembers(members);
+  members.Finish();
+  // The fields are read; a screen keeps no copy of its layout.
+  layout_ = platform::Json();
+}
+
 }  // namespace tessaro

@@ -1,5 +1,6 @@
 #include "framework/screens/popup_confirm.h"
 
+#include "framework/localization/local_text.h"
 #include "framework/screens/composite_format.h"
 #include "framework/util/scene_ex.h"
 #include "platform/app/engine.h"
@@ -79,7 +80,11 @@ Popup_Confirm* Popup_Confirm::SetText(const std::string& desc, const std::option
     if (auto formatted = CompositeFormat(desc, *args)) text = std::move(*formatted);
     else kLog.Error("can't format \"{}\" with {} argument(s); shown as it is", desc, args->size());
   }
-  if (auto* label = descLabel.get()) label->SetText(std::move(text));
+  if (auto* label = descLabel.get()) {
+    // A localised label shapes right-to-left text; a plain one shows it as it is.
+    if (auto* local = label->GetComponent<localization::LocalText>()) local->SetText(text);
+    else label->SetText(std::move(text));
+  }
   return this;
 }
 
@@ -109,24 +114,23 @@ void Popup_Confirm::Close(bool isok) {
 
 void Popup_Confirm::OnDestroy() { Unsubscribe(); }
 
-void Popup_Confirm::Awake() {
-  auto find = [this](const std::string& path) -> platform::Object* {
-    if (path.empty()) return nullptr;
-    platform::Transform* t = transform().Find(path);
-    if (!t) kLog.Error("{}: no child \"{}\"", object().name(), path);
-    return t ? &t->object() : nullptr;
-  };
-  if (auto* o = find(descLabelPath_)) descLabel = o->GetComponent<platform::ui::Text>();
-  if (auto* o = find(okButtonPath_)) okButton = o->GetComponent<platform::ui::Button>();
-  if (auto* o = find(cancelButtonPath_)) cancelButton = o->GetComponent<platform::ui::Button>();
-  if (auto* o = find(charactersPath_)) characters = o;
+void Popup_Confirm::TakeOver(GameState& previous) {
+  auto& old = static_cast<Popup_Confirm&>(previous);
+  auto shown = [](const platform::Ref<platform::ui::Button>& b) { return b && b->object().activeSelf(); };
+  answered_ = old.answered_;
+  Setup(shown(old.okButton), shown(old.cancelButton), std::move(old.callbackFunc));
+  if (auto* label = old.descLabel.get()) SetText(label->text());
+  if (auto* from = old.characters.get())
+    if (auto* to = characters.get())
+      for (int i = 0; i < from->transform().childCount() && i < to->transform().childCount(); ++i)
+        to->transform().GetChild(i)->object().SetActive(from->transform().GetChild(i)->object().activeSelf());
 }
 
-void Popup_Confirm::Load(const platform::Json& j) {
-  descLabelPath_ = j.value("descLabel", descLabelPath_);
-  okButtonPath_ = j.value("okButton", okButtonPath_);
-  cancelButtonPath_ = j.value("cancelButton", cancelButtonPath_);
-  charactersPath_ = j.value("characters", charactersPath_);
+void Popup_Confirm::DeclareMembers(LayoutMembers& m) {
+  m.Bind("descLabel", descLabel);
+  m.Bind("okButton", okButton);
+  m.Bind("cancelButton", cancelButton);
+  m.Bind("characters", characters, LayoutMembers::Optional);
 }
 
 }  // namespace tessaro

@@ -41,8 +41,9 @@ class Popup_Confirm : public GameState {
 
   void Back() override { Close(false); }
   void OnDestroy() override;
-  void Load(const platform::Json& j);
-  void Awake() override;
+  void DeclareMembers(LayoutMembers& m) override;
+  // The same question, buttons and answer for the same caller.
+  void TakeOver(GameState& previous) override;
 
   // How keys become texts; the localisation kit installs itself here. Without one the key is shown.
   static void SetLocalizer(std::function<std::string(const std::string&)> localize);
@@ -53,8 +54,6 @@ class Popup_Confirm : public GameState {
   platform::EventToken okToken_ = 0, cancelToken_ = 0;
   platform::Ref<platform::ui::Button> subscribedOk_, subscribedCancel_;
   bool answered_ = false;
-  // Child paths from a prefab, resolved when created.
-  std::string descLabelPath_, okButtonPath_, cancelButtonPath_, charactersPath_;
 };
 
 }  // namespace tessaro

@@ -1,13 +1,34 @@
 #include "framework/screens/screen_templates.h"
 
+#include <algorithm>
+
+#include "framework/console/console.h"
+#include "framework/controls/control_types.h"
+#include "framework/particles/particle_types.h"
 #include "framework/screens/game.h"
 #include "framework/screens/game_canvas.h"
+#include "framework/screens/layout_reload.h"
+#include "framework/localization/local_text_mesh.h"
 #include "framework/screens/popup_confirm.h"
 #include "framework/util/brush_template.h"
 #include "framework/widgets/ui_show_hide.h"
-#include "platform/resources/component_types.h"
+#include "platform/resources/changed_assets.h"
+#include "platform/resources/styles.h"
 
 namespace tessaro {
+namespace {
+std::vector<std::string>& Screens() {
+  static std::vector<std::string> screens;
+  return screens;
+}
+}  // namespace
+
+const std::vector<std::string>& ScreenTypes() { return Screens(); }
+
+void AddScreenType(const std::string& className) {
+  auto& screens = Screens();
+  if (std::find(screens.begin(), screens.end(), className) == screens.end()) screens.push_back(className);
+}
 
 void RegisterFrameworkComponentTypes() {
   static bool done = false;
@@ -15,31 +36,21 @@ void RegisterFrameworkComponentTypes() {
   done = true;
   platform::ComponentTypes::Register<UiShowHide>("UiShowHide");
   platform::ComponentTypes::Register<GameCanvas>("GameCanvas");
-  platform::ComponentTypes::Register<Popup_Confirm>("Popup_Confirm");
   platform::ComponentTypes::Register<Game>("Game");
   platform::ComponentTypes::Register<BrushTemplate>("BrushTemplate");
+  RegisterScreenType<Popup_Confirm>();
+  platform::Styles::AddSheet(std::string(kFrameworkLayouts) + "Styles");
+  RegisterParticleComponentTypes();
+  RegisterControlComponentTypes();
+  platform::resources::AddChangedListener([](std::string_view path) { ReopenScreensUsing(path); });
+  localization::RegisterLocalizationComponentTypes();
+  platform::ComponentTypes::Register<Console>("Console");
 }
 
 void RegisterFrameworkScreens() {
-  namespace ui = platform::ui;
-  if (platform::Templates::Has(GameManager::StatesPath() + ScreenClassName<Popup_Confirm>())) return;
-  RegisterScreen<Popup_Confirm>([](Popup_Confirm& popup, platform::Object& root) {
-    root.AddComponent<UiShowHide>();
-    // A dimmed backdrop that takes every touch below the dialog.
-    ui::Stretch(ui::CreateImage(&root.transform(), "Backdrop", {0, 0, 0, 0.6f})->rectTransform());
-    ui::Image* panel = ui::CreateImage(&root.transform(), "Panel", {0.96f, 0.96f, 0.98f, 1}, {300, 220});
-    ui::Text* desc = ui::CreateText(&panel->transform(), "Desc", "", 22, {270, 120});
-    desc->rectTransform().SetAnchoredPosition({0, 35});
-    ui::Button* ok = ui::CreateButton(&panel->transform(), "Ok", "OK", {120, 50});
-    ok->GetComponent<ui::Image>()->color = {0.3f, 0.75f, 0.4f, 1};
-    ok->transform().object().GetComponent<ui::RectTransform>()->SetAnchoredPosition({70, -65});
-    ui::Button* cancel = ui::CreateButton(&panel->transform(), "Cancel", "NO", {120, 50});
-    cancel->GetComponent<ui::Image>()->color = {0.85f, 0.4f, 0.35f, 1};
-    cancel->object().GetComponent<ui::RectTransform>()->SetAnchoredPosition({-70, -65});
-    popup.descLabel = desc;
-    popup.okButton = ok;
-    popup.cancelButton = cancel;
-  });
+  RegisterFrameworkComponentTypes();
+  const std::string name = ScreenClassName<Popup_Confirm>();
+  platform::Templates::AddFallback(GameManager::StatesPath() + name, kFrameworkLayouts + name);
 }
 
 }  // namespace tessaro

@@ -11,13 +11,18 @@
 #include <thread>
 
 #include "framework/core/core.h"
+#include "framework/localization/local_kit.h"
+#include "infrastructure/config/config.h"
 #include "game/app/autoplay.h"
+#include "game/app/desktop_plugin.h"
 #include "game/app/game_summary.h"
 #include "game/model/content_check.h"
 #include "game/app/input_script.h"
 #include "game/app/startup_hooks.h"
+#include "game/screens/live_reload.h"
 #include "platform/app/engine.h"
 #include "platform/app/summary.h"
+#include "platform/device/url_opener.h"
 #include "platform/log/log.h"
 #include "platform/render/renderer.h"
 #include "platform/resources/resources.h"
@@ -148,6 +153,10 @@ int RunApp(const AppOptions& options) {
     return 2;
   }
   if (!options.dataDir.empty()) platform::paths::SetDataDir(options.dataDir);
+  if (std::string why; !options.pluginScript.empty() && !CheckPluginScript(options.pluginScript, why)) {
+    std::cerr << "brisk: cannot use the plugin script " << options.pluginScript << ": " << why << "\n";
+    return 2;
+  }
 
   platform::EngineOptions engineOptions;
   // A screenshot is rendered offscreen on the fixed frame step, like a headless run.
@@ -157,6 +166,8 @@ int RunApp(const AppOptions& options) {
   AddEngineSummary(engine);
   // Headless runs (tests, simulation, screenshots) never reach out to the network.
   if (engineOptions.headless) tessaro::Core::Instance().CheckInternetConnection = false;
+  // ... nor open a browser.
+  if (engineOptions.headless) platform::device::SetUrlOpener([](const std::string&) { return false; });
   if (!options.inputFile.empty() && !ReadInputScript(options.inputFile, engine.input())) return 2;
 
   platform::DisplayOptions displayOptions;
@@ -169,7 +180,20 @@ int RunApp(const AppOptions& options) {
     return 2;
   }
 
+  if (options.debug) infrastructure::Config::SetDebugMode(*options.debug);
+  // A headless run keeps real time too when the plugin (which answers in
+  // real time) runs, or when watching (files changed during it land mid-run).
+  const bool plugin = WantsPlugin(options, engineOptions.headless) && StartDesktopPlugin(options);
+  const bool realTime = !engineOptions.headless || plugin || options.watch;
   StartGame();
+  if (options.watch) StartLiveReload();
+  if (!options.lang.empty() && !tessaro::localization::LocalKit::SetLanguage(options.lang)) {
+    std::string known;
+    for (int i = 0; i < tessaro::localization::LocalKit::LanguageCount(); ++i)
+      known += (known.empty() ? "" : ", ") + tessaro::localization::LocalKit::LanguageCode(i);
+    std::cerr << "brisk: --lang " << options.lang << " is not a language of the game (" << known << ")\n";
+    return 2;
+  }
   AddGameSummary();
   if (options.autoplay) StartAutoplay();
 
@@ -184,7 +208,7 @@ int RunApp(const AppOptions& options) {
     engine.Frame();
     // In a window, hold the target frame rate even where vsync does not.
     const int fps = engine.time().targetFrameRate();
-    if (!engineOptions.headless && fps > 0) {
+    if (realTime && fps > 0) {
       nextFrame += std::chrono::microseconds(1000000 / fps);
       const auto now = std::chrono::steady_clock::now();
       if (nextFrame > now) std::this_thread::sleep_until(nextFrame);

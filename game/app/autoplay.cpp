@@ -1,5 +1,7 @@
 #include "game/app/autoplay.h"
 
+#include <initializer_list>
+
 #include "framework/screens/game_manager.h"
 #include "framework/screens/popup_confirm.h"
 #include "game/gameplay/bots/bot.h"
@@ -20,17 +22,26 @@ using platform::ui::Button;
 
 bool Usable(Button* b) { return b && b->isActiveAndEnabled() && b->IsInteractable(); }
 
-// The button a player would press on the screen that is on top now.
+Button* FirstUsable(std::initializer_list<Button*> buttons) {
+  for (Button* b : buttons)
+    if (Usable(b)) return b;
+  return nullptr;
+}
+
+// The button a player would press on a screen other than the second chance.
 Button* NextButton(tessaro::GameState* popup, tessaro::GameState* state) {
   if (popup) {
     if (auto* p = dynamic_cast<Popup_Lose*>(popup)) return p->button.get();
     if (auto* p = dynamic_cast<Popup_Pause*>(popup)) return p->resumeButton.get();
-    if (auto* p = dynamic_cast<Popup_Prelose*>(popup)) return p->readyButton.get();  // else let it count down
-    if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup)) return p->cancelButton.get();
+    if (auto* p = dynamic_cast<Popup_Rewards*>(popup)) return p->closeButton.get();
+    if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup))
+      return FirstUsable({p->cancelButton.get(), p->okButton.get()});  // a notice has only OK
     return nullptr;
   }
   if (auto* s = dynamic_cast<State_Main*>(state)) return s->playButton.get();
-  if (auto* s = dynamic_cast<State_Win*>(state)) return s->nextButton.get();
+  // A player who likes gems takes the claim when it is offered.
+  if (auto* s = dynamic_cast<State_Win*>(state))
+    return FirstUsable({s->adButton.get(), s->nextButton.get(), s->noButton.get()});
   return nullptr;
 }
 
@@ -52,24 +63,79 @@ bool Playing() {
 Autoplay::Autoplay() : bot_(MakeBot("fit")) {}
 Autoplay::~Autoplay() = default;
 
+void Autoplay::OnEnable() {
+  opened_ = tessaro::GameManager::OnOpenState().Subscribe([this](tessaro::GameState* screen) {
+    if (screen) ++visited_[screen->ClassName()];
+  });
+}
+
+void Autoplay::OnDisable() { tessaro::GameManager::OnOpenState().Unsubscribe(opened_); }
+
+Button* Autoplay::Choose() {
+  tessaro::GameState* popup = tessaro::GameManager::CurrentPopup();
+  auto* chance = dynamic_cast<Popup_Prelose*>(popup);
+  if (!chance) return NextButton(popup, tessaro::GameManager::CurrentState());
+  if (chance->revived()) return chance->readyButton.get();
+  // One decision per fall: every other one takes the ad, the rest let the
+  // countdown run out.
+  if (offered_.get() == &chance->object()) return nullptr;
+  offered_ = &chance->object();
+  return ++falls_ % 2 == 1 ? chance->adButton.get() : nullptr;
+}
+
+Button* Autoplay::HomeButton() {
+  auto* pause = dynamic_cast<Popup_Pause*>(tessaro::GameManager::CurrentPopup());
+  return pause ? pause->homeButton.get() : nullptr;
+}
+
 void Autoplay::Update() {
   if (wait_ > 0) {
     --wait_;
     return;
   }
+  // Revived while careless, the player gives the run up from the pause menu.
+  if (goHome_) {
+    if (Button* home = HomeButton(); Usable(home)) {
+      goHome_ = false;
+      Tap(*home);
+      ++taps_;
+      wait_ = pause;
+      return;
+    }
+    // The back key pauses: the second chance's panel, still leaving, would
+    // take a tap on the pause button.
+    if (Playing()) {
+      auto& engine = platform::CurrentEngine();
+      engine.input().Push({platform::InputEvent::Type::Back, {}, engine.time().frameCount() + 1});
+      wait_ = kSettle;
+      return;
+    }
+    // The revived run ended before the pause came: nothing left to give up.
+    if (!dynamic_cast<State_Playing*>(tessaro::GameManager::CurrentState())) goHome_ = false;
+  }
   if (Playing()) return;  // the hero's part is the bot's, after the updates
-  tessaro::GameState* popup = tessaro::GameManager::CurrentPopup();
-  tessaro::GameState* state = tessaro::GameManager::CurrentState();
-  if (Button* b = NextButton(popup, state); Usable(b)) {
+  tessaro::GameState* top = tessaro::GameManager::CurrentPopup();
+  if (!top) top = tessaro::GameManager::CurrentState();
+  // A screen that just opened animates in before it takes taps.
+  if (top && seen_.get() != top) {
+    seen_ = top;
+    wait_ = kSettle;
+    return;
+  }
+  if (Button* b = Choose(); Usable(b)) {
     Tap(*b);
     ++taps_;
-    wait_ = pause;
+    if (auto* chance = dynamic_cast<Popup_Prelose*>(top); chance && chance->revived()) {
+      ++revives_;
+      goHome_ = careless_;
+    }
+    wait_ = goHome_ ? kSettle : pause;
   }
 }
 
 void Autoplay::LateUpdate() {
   // From the first frame of a run on, whatever the menus' pause: the simulator's bot starts at once too.
-  if (bot_ && Playing()) StepBot(*bot_);
+  if (bot_ && Playing() && !careless_) StepBot(*bot_);
   NoteLevelEnd();
 }
 
@@ -77,8 +143,11 @@ void Autoplay::NoteLevelEnd() {
   Hero* hero = PlayGround::hero.get();
   if (!hero) return;
   if (watched_.get() != hero) {
+    // Each level laid out is one attempt.
     watched_ = hero;
     noted_ = false;
+    ++attempts_;
+    careless_ = attempts_ == carelessAttempt || attempts_ == carelessAttempt + 1;
   }
   const StateMode state = hero->State();
   if (noted_ || (state != StateMode::Finished && state != StateMode::Losed)) return;
@@ -87,6 +156,7 @@ void Autoplay::NoteLevelEnd() {
   level.number = PlayInfo::level.number;
   level.bonus = PlayInfo::level.theme == 0;  // the bonus road
   level.outcome = state == StateMode::Finished ? "finished" : "fell";
+  level.careless = careless_;
   level.knockBacks = hero->tally().knockBacks;
   level.combos = hero->tally().combos;
   level.fevers = hero->tally().fevers;
@@ -96,11 +166,14 @@ void Autoplay::NoteLevelEnd() {
 platform::Json Autoplay::Summary() const {
   platform::Json j;
   j["taps"] = taps_;
+  j["revives"] = revives_;
+  j["visited"] = visited_;
   platform::Json list = platform::Json::array();
   for (const Level& l : levels_)
     list.push_back({{"level", l.number},
                     {"bonus", l.bonus},
                     {"outcome", l.outcome},
+                    {"careless", l.careless},
                     {"knockBacks", l.knockBacks},
                     {"combos", l.combos},
                     {"fevers", l.fevers}});

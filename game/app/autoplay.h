@@ -2,15 +2,25 @@
 // The --autoplay bot: taps through the menus the way a player would (real
 // pointer taps at each button's place on the screen) and, while a level
 // runs, lets the gameplay bot shape the hero for each gate, stepped the way
-// the simulator steps it. It notes how each level it played ended; the
-// --state-out summary lists them under "autoplay".
+// the simulator steps it. Two attempts in a run it plays as a careless
+// player who never drags: the first fall there takes the second chance (the
+// revive ad) and the revived run is given up from the pause menu; the next
+// fall lets the countdown run out and the level is lost; then it plays
+// carefully again. It notes how each level it played ended and each screen
+// it saw; the --state-out summary lists them under "autoplay".
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/events/event.h"
 #include "platform/records/json.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
+
+namespace platform::ui {
+class Button;
+}
 
 namespace brisk {
 
@@ -24,6 +34,7 @@ class Autoplay : public platform::Component {
     int number = 0;
     bool bonus = false;
     std::string outcome;  // "finished" or "fell"
+    bool careless = false;
     int knockBacks = 0, combos = 0, fevers = 0;
   };
 
@@ -31,19 +42,37 @@ class Autoplay : public platform::Component {
   ~Autoplay() override;
   // Frames to wait after a tap, so a screen can open before the next one.
   int pause = 45;
+  // The attempt (each level laid out counts) that starts the two careless
+  // ones; in a run from the first level the ninth lays out level 9, over a gap.
+  int carelessAttempt = 9;
   int taps() const { return taps_; }
+  int revives() const { return revives_; }
+  // How often each screen and popup opened, by class name.
+  const std::map<std::string, int>& visited() const { return visited_; }
   const std::vector<Level>& levels() const { return levels_; }
   platform::Json Summary() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
 
  private:
   void NoteLevelEnd();
+  // The button to press on the screen on top now, if any.
+  platform::ui::Button* Choose();
+  // The pause menu's home button, when the menu is up.
+  platform::ui::Button* HomeButton();
 
   std::unique_ptr<Bot> bot_;
   int wait_ = 60;
-  int taps_ = 0;
+  int taps_ = 0, falls_ = 0, revives_ = 0, attempts_ = 0;
+  bool careless_ = false, goHome_ = false;
+  std::map<std::string, int> visited_;
+  platform::EventToken opened_{};
+  platform::Ref<platform::Object> offered_;  // the second chance already decided on
+  platform::Ref<platform::Component> seen_;  // the screen on top when last looked
+  static constexpr int kSettle = 12;
   std::vector<Level> levels_;
   platform::Ref<Hero> watched_;  // the hero whose level is being played
   bool noted_ = false;

@@ -13,7 +13,8 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
 const char* Usage() {
   return "usage: brisk [--headless] [--frames N] [--data-dir DIR] [--seed S] [--input FILE]\n"
          "             [--autoplay] [--screenshot FILE.png] [--state-out FILE.json]\n"
-         "             [--assets DIR] [--check-content] [--help]\n";
+         "             [--assets DIR] [--lang CODE] [--debug on|off] [--plugin | --no-plugin]\n"
+         "             [--plugin-script FILE] [--check-content] [--watch] [--help]\n";
 }
 
 const std::string& Help() {
@@ -29,7 +30,15 @@ const std::string& Help() {
       "  --screenshot FILE   render offscreen and write a PNG at the last frame\n"
       "  --state-out FILE    write a JSON summary at exit (screens, hero, profile, counters)\n"
       "  --assets DIR        read content from another asset folder\n"
+      "  --lang CODE         play in the language of CODE (\"en\", \"fa\"); kept for later runs\n"
+      "  --debug on|off      debug mode (the developer console) on or off; kept for later runs\n"
+      "  --plugin            load the desktop plugin (ads, analytics, cloud save, sharing)\n"
+      "                      in a headless run (which then keeps real time); a window run\n"
+      "                      loads it when a JDK is present\n"
+      "  --no-plugin         never load the plugin: the game runs as off the device\n"
+      "  --plugin-script FILE  load the plugin with this fault script (docs/plugin-script.md)\n"
       "  --check-content     load and validate every asset, list the problems, exit non-zero if any\n"
+      "  --watch             reload assets as their files change (headless runs then keep real time)\n"
       "  --help, -h          show this help and exit\n"
       "\n"
       "Exit codes: 0 a normal end; 1 content problems, or a summary or screenshot that\n"
@@ -54,6 +63,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--plugin") o.plugin = true;
+    else if (a == "--no-plugin") o.noPlugin = true;
+    else if (a == "--watch") o.watch = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
@@ -72,12 +84,25 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--state-out") {
       if (!value(o.stateOut)) return std::nullopt;
+    } else if (a == "--lang") {
+      if (!value(o.lang)) return std::nullopt;
+      if (o.lang.empty()) { error = "--lang needs a language code such as \"en\" or \"fa\""; return std::nullopt; }
+    } else if (a == "--debug") {
+      if (!value(v)) return std::nullopt;
+      if (v != "on" && v != "off") { error = "--debug needs on or off, not \"" + v + "\""; return std::nullopt; }
+      o.debug = v == "on";
     } else if (a == "--assets") {
       if (!value(o.assetDir)) return std::nullopt;
+    } else if (a == "--plugin-script") {
+      if (!value(o.pluginScript)) return std::nullopt;
     } else {
       error = "unknown flag " + a;
       return std::nullopt;
     }
+  }
+  if (o.noPlugin && (o.plugin || !o.pluginScript.empty())) {
+    error = o.plugin ? "--plugin and --no-plugin exclude each other" : "--plugin-script needs the plugin, and --no-plugin turns it off";
+    return std::nullopt;
   }
   return o;
 }

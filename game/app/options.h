@@ -17,8 +17,17 @@ struct AppOptions {
   std::string screenshot;
   std::string stateOut;
   bool checkContent = false;
+  bool watch = false;
   std::string assetDir;
+  std::string lang;           // empty: the saved language
+  std::optional<bool> debug;  // none: the saved debug mode
   bool help = false;
+  // The desktop plugin: --plugin loads it in a headless run (a window run
+  // loads it whenever a JDK is present); --no-plugin never loads it;
+  // --plugin-script FILE loads it with that fault script.
+  bool plugin = false;
+  bool noPlugin = false;
+  std::string pluginScript;
 };
 
 // Parses argv; on a bad flag returns none and sets `error`.

@@ -6,6 +6,7 @@
 
 #include "framework/util/mono_ex.h"
 #include "game/gameplay/feedback.h"
+#include "game/gameplay/hero_camera.h"
 #include "game/gameplay/hero_movement.h"
 #include "game/gameplay/mesh_shape.h"
 #include "game/gameplay/obstacle.h"
@@ -108,6 +109,7 @@ void Hero::Impulsed() {
   SetState(StateMode::Impulsed);
   if (HeroMovement* m = Movement()) m->Impulsed();
   PlayClip(HeroClip::KnockBack);
+  HeroCamera::Shake(0.45f);
   DelayCall(1, [this] { Go(); });
   feedback::PlaySound(Factory::Sounds().contact);
 }

@@ -7,7 +7,9 @@
 #include "game/gameplay/play_ground.h"
 #include "game/model/config.h"
 #include "platform/app/engine.h"
+#include "framework/shakers/shaker.h"
 #include "platform/render/camera.h"
+#include "platform/scene/world.h"
 
 namespace brisk {
 namespace {
@@ -38,7 +40,19 @@ float HeroCamera::Blend() const {
   return Config::StaticData().cinematicCamera.blendSpeed * platform::CurrentEngine().time().deltaTime();
 }
 
+void HeroCamera::Shake(float seconds) { tessaro::widgets::ShakerBase::ShakeAll(seconds, kShakeTag); }
+
 void HeroCamera::Start() {
+  platform::Transform* existing = transform().Find(kShakeTag);
+  platform::Object* rig = existing ? &existing->object() : world().CreateObject(kShakeTag, &transform());
+  rig->SetTag(kShakeTag);
+  if (!rig->GetComponent<tessaro::widgets::Shaker>()) {
+    auto* shaker = rig->AddComponent<tessaro::widgets::Shaker>();
+    shaker->moveRange = {0.18f, 0.12f, 0};
+    shaker->rotateRange = {1.5f, 0, 3};
+    shaker->speed = 9;
+  }
+  shake_ = rig;
   fov = NormalFov();
   if (platform::Camera* camera = MainCamera()) {
     position = camera->transform().localPosition();
@@ -61,10 +75,20 @@ void HeroCamera::Update() {
   if (camera->transform().parent() == &hero->transform()) {
     camera->transform().SetLocalPosition(position);
     camera->transform().SetLocalEulerAngles(rotation);
+    ApplyShake(*camera);
   }
   camera->fieldOfView =
       platform::MoveTowards(camera->fieldOfView, fov, 20 * platform::CurrentEngine().time().deltaTime());
   FadeBlockers(*hero, *camera);
+}
+
+void HeroCamera::ApplyShake(platform::Camera& camera) const {
+  const platform::Object* rig = shake_.get();
+  if (!rig || !rig->GetComponent<tessaro::widgets::Shaker>() || rig == &camera.object()) return;
+  // The shaker swings the child about its rest pose (the camera's own origin).
+  platform::Transform& t = camera.transform();
+  t.SetLocalPosition(t.localPosition() + t.localRotation() * rig->transform().localPosition());
+  t.SetLocalRotation(t.localRotation() * rig->transform().localRotation());
 }
 
 void HeroCamera::FadeBlockers(const Hero& hero, const platform::Camera& camera) const {

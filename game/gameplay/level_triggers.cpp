@@ -8,6 +8,7 @@
 #include "game/gameplay/play_ground.h"
 #include "game/model/factory.h"
 #include "game/model/play_info.h"
+#include "game/ui/resource_presenters.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/scene/world.h"
@@ -49,6 +50,8 @@ void Gem::OnTriggerEnter(platform::Collider&) {
   if (taken_) return;
   taken_ = true;
   PlayInfo::GrabGem();
+  // The gem flies from where it was picked up into the play's gem counter.
+  UiGemsPresenter::Add(transform(), 1);
   feedback::Vibrate(25);
   platform::Object* instance = object().parent();
   world().Destroy(instance ? instance : &object());

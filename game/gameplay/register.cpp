@@ -2,6 +2,8 @@
 
 #include "platform/render/mesh_renderer.h"
 
+#include "framework/widgets/designer_widgets.h"
+
 #include "game/gameplay/auto_rotate.h"
 #include "game/gameplay/effector.h"
 #include "game/gameplay/followed.h"
@@ -27,6 +29,8 @@ namespace brisk {
 void RegisterGameplayComponents() {
   using platform::ComponentTypes;
   platform::RegisterPhysicsComponents();
+  // Level content turns, bobs and shakes through the framework's widgets.
+  tessaro::RegisterWidgetComponents();
   ComponentTypes::Register<Road>("Road");
   ComponentTypes::Register<RoadSeeker>("RoadSeeker");
   ComponentTypes::Register<Followed>("Followed");

@@ -19,7 +19,7 @@ int ParseIntOr(const std::string& text, int fallback) {
 }
 }  // namespace
 
-platform::Json& Config::AdPlaces() { return infrastructure::Config::AdPlaces(); }
+infrastructure::model::AdPlaces& Config::AdPlaces() { return infrastructure::Config::AdPlaces(); }
 
 void Config::OnInitialize() {
   // A stored copy replaces the dynamic part whole: members it lacks take the

@@ -8,6 +8,7 @@
 
 #include "framework/core/static_config.h"
 #include "game/model/config_model.h"
+#include "infrastructure/config/ad_places.h"
 #include "platform/records/json.h"
 
 namespace brisk {
@@ -30,7 +31,8 @@ class Config : public tessaro::StaticConfig<Config> {
   static model::Rewards& Rewards() { return DynamicData().rewards; }
   static model::Shop& Shop() { return DynamicData().shop; }
   static model::ProfilePreset& ProfilePreset() { return DynamicData().profilePreset; }
-  static platform::Json& AdPlaces();
+  // The infrastructure configuration's ad placement catalogue.
+  static infrastructure::model::AdPlaces& AdPlaces();
 
   // Stores the current dynamic part.
   static void Save();

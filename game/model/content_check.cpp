@@ -9,13 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "framework/console/console.h"
+#include "framework/screens/screen_templates.h"
 #include "game/gameplay/register.h"
 #include "game/model/config.h"
 #include "game/model/content_loading.h"
 #include "game/model/content_paths.h"
 #include "game/model/factory.h"
+#include "game/model/layout_check.h"
+#include "game/model/local_text_check.h"
 #include "game/model/palette.h"
 #include "game/model/register_model.h"
+#include "game/screens/game_screens.h"
 #include "infrastructure/config/config.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
@@ -266,6 +271,9 @@ void CheckAll(Problems& problems) {
   for (const char* prefab : {content::kHeroTemplate, content::kIllusionTemplate, content::kFoodCarrierTemplate,
                              content::kGemTemplate, content::kKeyTemplate})
     CheckPrefab(broken, prefab, problems);
+  CheckPrefab(broken, tessaro::Console::kTemplate, problems);
+  CheckLayouts([&](const std::string& path) { return broken.count(path) > 0; }, problems);
+  CheckLocalTexts([&](const std::string& path) { return broken.count(path) > 0; }, problems);
 }
 
 }  // namespace
@@ -273,6 +281,8 @@ void CheckAll(Problems& problems) {
 std::vector<std::string> CheckContent() {
   RegisterModel();
   RegisterGameplayComponents();
+  tessaro::RegisterFrameworkScreens();
+  RegisterGameScreens();
   // Prefabs are built to be checked, which needs a world.
   std::unique_ptr<platform::Engine> own;
   if (!platform::HasEngine()) own = std::make_unique<platform::Engine>();

@@ -27,7 +27,7 @@ void Settings::SetTermsAgree(bool agreed) {
   Save();
 }
 
-void Settings::Save() { tessaro::PlayerPrefsEx::SetObject(kStoreKey, Data()); }
+bool Settings::Save() { return tessaro::PlayerPrefsEx::SetObject(kStoreKey, Data()); }
 
 void Settings::Awake() {
   Data() = tessaro::PlayerPrefsEx::GetObject(kStoreKey, Data());

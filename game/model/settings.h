@@ -30,7 +30,8 @@ class Settings : public platform::Component {
   static bool TermsAgree() { return Data().termsAgree; }
   static void SetTermsAgree(bool agreed);
   static const std::string& TermsDescription() { return Data().terms; }
-  static void Save();
+  // False when the record could not be written (the store has told why).
+  static bool Save();
 
   void Awake() override;
   void OnApplicationPause(bool paused) override;

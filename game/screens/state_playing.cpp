@@ -7,7 +7,6 @@
 #include "game/gameplay/player_controller.h"
 #include "game/model/factory.h"
 #include "game/model/play_info.h"
-#include "game/model/saturating.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/profile/profile.h"
 #include "platform/app/engine.h"
@@ -15,9 +14,32 @@
 
 namespace brisk {
 
+void State_Playing::DeclareMembers(tessaro::LayoutMembers& m) {
+  m.Bind("controller", controller);
+  m.Bind("progressView", progressView);
+  m.Bind("totalGemsView", totalGemsView);
+  m.Bind("tutorial", tutorial);
+  m.Bind("heroProgress", heroProgress);
+  m.Bind("followedProgress", followedProgress);
+  // The food's picture beside its bar: a layout may leave it out.
+  m.Bind("followedImage", followedImage, tessaro::LayoutMembers::Optional);
+  m.Bind("levelLabel", levelLabel);
+  m.Bind("gemsLabel", gemsLabel);
+  m.Bind("pauseButton", pauseButton);
+  m.Bind("gemCounter", gemCounter);
+  m.Bind("gemBurst", gemBurst, tessaro::LayoutMembers::Optional);
+}
+
+void State_Playing::TakeOver(tessaro::GameState& previous) {
+  finished_ = static_cast<State_Playing&>(previous).finished_;
+}
+
 void State_Playing::Awake() {
   if (auto* t = tutorial.get()) t->SetActive(PlayInfo::level.number < 2);
   PlayGround::Instance()->LoadIllusion();
+  // The play's gem total starts from the balance, so the counter shows the
+  // balance plus every gem picked up.
+  PlayInfo::stats.startGems = infrastructure::Profile::Gems();
 }
 
 void State_Playing::Start() {
@@ -28,7 +50,14 @@ void State_Playing::Start() {
   // The gem counter stays up on food levels too: gems are picked up on
   // every level, and the player should see each one land.
   if (auto* g = totalGemsView.get()) g->SetActive(true);
-  if (auto* l = levelLabel.get()) l->SetText(PlayInfo::level.name);
+  if (auto* c = gemCounter.get()) {
+    c->ShowValue();
+    platform::Ref<tessaro::UiParticleEmitter> burst = gemBurst;
+    c->OnParticleDead.Subscribe([burst] {
+      if (auto* b = burst.get()) b->Play();
+    });
+  }
+  ShowLevelName(levelLabel.get());
   tessaro::UiShowHide::ShowAll(transform());
   if (Hero* hero = PlayGround::hero.get()) {
     platform::Ref<State_Playing> self(this);
@@ -41,7 +70,11 @@ void State_Playing::Start() {
     };
     hero->Go();
   }
-  if (Followed* food = PlayGround::followed.get()) food->Go();
+  if (Followed* food = PlayGround::followed.get()) {
+    if (auto* image = followedImage.get())
+      if (auto texture = Factory::Followeds::GetSprite(PlayInfo::foodId)) image->sprite = platform::ui::MakeSprite(texture);
+    food->Go();
+  }
   feedback::PlaySound(Factory::Sounds().start);
 }
 
@@ -49,19 +82,12 @@ void State_Playing::Update() {
   Hero* hero = PlayGround::hero.get();
   if (!hero) return;
   if (PlayerController* c = controller.get()) c->Drive(*hero);
-  if (auto* p = heroProgress.get()) p->SetFillAmount(hero->Progress());
+  if (auto* p = heroProgress.get()) p->Set(hero->Progress(), 1);
   if (auto* f = followedProgress.get()) {
-    if (Followed* food = PlayGround::followed.get()) f->SetFillAmount(food->Progress());
+    if (Followed* food = PlayGround::followed.get()) f->Set(food->Progress(), 1);
     // Caught or escaped: its bar (the whole view it sits in) goes.
     else if (auto* view = progressView.get()) view->SetActive(false);
     else f->object().SetActive(false);
-  }
-  // The balance plus the gems picked up so far; the label is rebuilt only
-  // when the count moves, not every frame.
-  const int gems = SaturatingAdd(infrastructure::Profile::Gems(), PlayInfo::stats.grabbedGems);
-  if (auto* g = gemsLabel.get(); g && gems != shownGems_) {
-    g->SetText(std::to_string(gems));
-    shownGems_ = gems;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "infrastructure/config/config.h"
 
+#include "infrastructure/ad/ad.h"
 #include "platform/log/log.h"
 #include "platform/storage/preferences.h"
 
@@ -19,6 +20,7 @@ void Config::SetDebugMode(bool on) {
   platform::prefs::SetInt(kDebugModeKey, on ? 1 : 0);
   kLog.Info("Debug mode {}", on ? "on" : "off");
   OnDebugModeChanged().Raise(on);
+  if (on) Ad::SetBanner(false);
 }
 
 platform::Event<bool>& Config::OnDebugModeChanged() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/core/static_config.h"
+#include "infrastructure/config/ad_places.h"
 #include "infrastructure/config/config_model.h"
 #include "platform/events/event.h"
 #include "platform/records/json.h"
@@ -23,16 +24,16 @@ class Config : public tessaro::StaticConfig<Config, InfrastructureConfig> {
   static constexpr const char* kDebugModeKey = "FoundationConfigs.DebugMode";
 
   model::Update update;
-  // The placement and notification tables belong to the ad and notification
-  // services, which read them from here in their own record types.
-  platform::Json adPlaces = platform::Json::object();
+  model::AdPlaces adPlaces;
+  // The notification table belongs to the notification service, which reads
+  // it from here in its own record type.
   platform::Json notifications = platform::Json::object();
   // The hidden code that switches debug mode on from the settings popup;
   // empty disables it.
   std::string debugCode;
 
   static const model::Update& Update() { return Instance().update; }
-  static platform::Json& AdPlaces() { return Instance().adPlaces; }
+  static model::AdPlaces& AdPlaces() { return Instance().adPlaces; }
   static platform::Json& Notifications() { return Instance().notifications; }
   static const std::string& DebugCode() { return Instance().debugCode; }
   // Whether `code` is the configured debug code (never true when none is set).
@@ -41,7 +42,8 @@ class Config : public tessaro::StaticConfig<Config, InfrastructureConfig> {
 
   // On when the stored integer is above 0.
   static bool DebugMode();
-  // Stores 1 or 0 and tells the console and the banner to follow.
+  // Stores 1 or 0 and tells the console to follow; switching on also turns
+  // the banner ad off.
   static void SetDebugMode(bool on);
   // Raised with the new state on every write of DebugMode.
   static platform::Event<bool>& OnDebugModeChanged();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "framework/console/console_commands.h"
 #include "framework/util/mono_ex.h"
 #include "framework/util/stop_watch.h"
 #include "infrastructure/analytics/analytics.h"
@@ -327,7 +328,9 @@ void Profile::Reset() {
   S().data = GetDataType().create();
   Save();
 }
+TESSARO_CONSOLE_COMMAND("profile", "reset", ": Quit the game, clear all and reset profile data", Profile::Reset);
 
 void Profile::Display() { kLog.Info("{}", GetDataType().toJson(Data()).dump(4)); }
+TESSARO_CONSOLE_COMMAND("profile", "display", ": Display all profile data", Profile::Display);
 
 }  // namespace infrastructure

@@ -24,18 +24,16 @@ platform::Task<> ProfileAutoSave::SaveWhenChanged() {
     // A named task: g++ 12 destroys temporaries of a co_await expression twice.
     auto delay = tessaro::TaskEx::DelayInSeconds(float(Profile::SaveInterval()));
     co_await delay;
+    // The snapshot is what was last saved: a save that failed is tried
+    // again at the next check, so progress is kept as soon as the disk allows.
     std::string now = Profile::ToJsonText();
-    if (now != snapshot_) {
-      snapshot_ = std::move(now);
-      Profile::Save();
-    }
+    if (now != snapshot_ && Profile::Save()) snapshot_ = std::move(now);
   }
 }
 
 void ProfileAutoSave::OnApplicationPause(bool paused) {
   if (!paused) return;
-  Profile::Save();
-  snapshot_ = Profile::ToJsonText();
+  if (Profile::Save()) snapshot_ = Profile::ToJsonText();
 }
 
 void ProfileAutoSave::OnApplicationQuit() { Profile::Save(); }

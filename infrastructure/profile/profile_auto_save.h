@@ -1,7 +1,8 @@
 #pragma once
 // The component of the persistent "Profile" object: saves the profile when its
-// JSON changed (checked every SaveInterval seconds of real time), when the
-// application is paused and when it quits.
+// JSON changed since it was last saved (checked every SaveInterval seconds
+// of real time, so a save that failed is tried again at the next check), when
+// the application is paused and when it quits.
 #include <string>
 
 #include "platform/scene/component.h"

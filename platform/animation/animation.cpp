@@ -1,7 +1,9 @@
 #include "platform/animation/animation.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/animation/color_targets.h"
 #include "platform/app/engine.h"
@@ -32,17 +34,31 @@ int Axis(AnimatedProperty p) {
 
 void SetAxis(Vec3& v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
 
-void Apply(Transform& t, const std::map<AnimatedProperty, float>& values) {
-  Vec3 position = t.localPosition(), euler = t.localEulerAngles(), scale = t.localScale();
+constexpr int kPropertyCount = int(AnimatedProperty::ColorA) + 1;
+
+// The blended value of each property of one transform, unset ones skipped.
+struct PropertyValues {
+  float value[kPropertyCount];
+  bool set[kPropertyCount] = {};
+};
+
+void Apply(Transform& t, const PropertyValues& values) {
+  Vec3 position = t.localPosition(), scale = t.localScale();
+  Vec3 euler;
   bool moved = false, turned = false, scaled = false, coloured = false;
   Color color;
-  for (const auto& [property, value] : values) {
+  for (int i = 0; i < kPropertyCount; ++i) {
+    if (!values.set[i]) continue;
+    const auto property = AnimatedProperty(i);
+    const float value = values.value[i];
     switch (property) {
       case AnimatedProperty::PositionX: case AnimatedProperty::PositionY: case AnimatedProperty::PositionZ:
         SetAxis(position, Axis(property), value);
         moved = true;
         break;
       case AnimatedProperty::RotationX: case AnimatedProperty::RotationY: case AnimatedProperty::RotationZ:
+        // Angles are read back from the rotation only when one of them is animated.
+        if (!turned) euler = t.localEulerAngles();
         SetAxis(euler, Axis(property), value);
         turned = true;
         break;
@@ -65,8 +81,16 @@ void Apply(Transform& t, const std::map<AnimatedProperty, float>& values) {
   if (scaled) t.SetLocalScale(scale);
   if (coloured) ColorTargets::Set(t.object(), color);
   // Last: deactivating may stop this very player.
-  if (auto it = values.find(AnimatedProperty::Active); it != values.end()) t.object().SetActive(it->second > 0.5f);
+  if (const int active = int(AnimatedProperty::Active); values.set[active])
+    t.object().SetActive(values.value[active] > 0.5f);
 }
+
+// One (path, property) of the clips being sampled, summed over the states.
+struct BlendEntry {
+  std::string path;  // a copy: applying may run code that drops the clip
+  AnimatedProperty property;
+  Blend blend;
+};
 
 }  // namespace
 
@@ -211,23 +235,39 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::Sample() {
-  std::map<std::string, std::map<AnimatedProperty, Blend>> blends;
+  // A flat list instead of maps: a player holds a few dozen curves, and this
+  // runs every frame. Sums build in the same order as always (states, then
+  // curves), and transforms are applied in path order, properties in order.
+  std::vector<BlendEntry> blends;
   for (const auto& s : states_) {
     if (!s->enabled || s->weight <= 0) continue;
     const float t = s->SampleTime();
     for (const auto& c : s->clip().curves) {
-      Blend& b = blends[c.path][c.property];
-      b.sum += c.curve.Evaluate(t) * s->weight;
-      b.weight += s->weight;
+      auto it = std::find_if(blends.begin(), blends.end(), [&c](const BlendEntry& e) {
+        return e.property == c.property && e.path == c.path;
+      });
+      if (it == blends.end()) {
+        if (blends.empty()) blends.reserve(s->clip().curves.size());
+        it = blends.insert(blends.end(), BlendEntry{c.path, c.property, {}});
+      }
+      it->blend.sum += c.curve.Evaluate(t) * s->weight;
+      it->blend.weight += s->weight;
     }
   }
-  for (const auto& [path, properties] : blends) {
+  std::sort(blends.begin(), blends.end(), [](const BlendEntry& a, const BlendEntry& b) {
+    if (int order = a.path.compare(b.path)) return order < 0;
+    return a.property < b.property;
+  });
+  for (std::size_t i = 0; i < blends.size();) {
+    const std::string& path = blends[i].path;
+    PropertyValues values;
+    for (; i < blends.size() && blends[i].path == path; ++i)
+      if (const Blend& b = blends[i].blend; b.weight > 0) {
+        values.value[int(blends[i].property)] = b.sum / b.weight;
+        values.set[int(blends[i].property)] = true;
+      }
     Transform* t = path.empty() ? &transform() : transform().Find(path);
-    if (!t) continue;
-    std::map<AnimatedProperty, float> values;
-    for (const auto& [property, b] : properties)
-      if (b.weight > 0) values[property] = b.sum / b.weight;
-    Apply(*t, values);
+    if (t) Apply(*t, values);
   }
 }
 

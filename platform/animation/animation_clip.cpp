@@ -8,6 +8,7 @@
 #include "platform/app/per_engine.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/unused_assets.h"
 
 namespace platform {
@@ -27,6 +28,10 @@ ClipCache& Cache() {
 // Clips that no player holds are dropped when unused assets are released.
 const bool kReleaseRegistered = [] {
   resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache().clips); });
+  resources::AddChangedReleaser([](std::string_view path) {
+    resources::Forget(Cache().clips, path);
+    resources::Forget(Cache().reported, path);
+  });
   return true;
 }();
 

@@ -12,6 +12,7 @@
 #include "platform/app/per_engine.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/unused_assets.h"
 
 namespace platform {
@@ -34,6 +35,11 @@ ClipCache& Cache() {
 // Clips that no source or voice holds are dropped when unused assets are released.
 const bool kReleaseRegistered = [] {
   resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache().clips); });
+  // The next play of a changed clip loads it again; one that now exists is no longer missing.
+  resources::AddChangedReleaser([](std::string_view path) {
+    resources::Forget(Cache().clips, path);
+    resources::Forget(Cache().reported, path);
+  });
   return true;
 }();
 

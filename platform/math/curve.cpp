@@ -68,12 +68,19 @@ float AnimationCurve::WrapTime(float t) const {
 }
 
 float AnimationCurve::Evaluate(float time) const {
-  if (keys_.empty()) return 0;
-  if (keys_.size() == 1 || !std::isfinite(time)) return keys_.front().value;
-  float t = WrapTime(time);
-  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
-  if (hi == keys_.begin()) return keys_.front().value;
-  if (hi == keys_.end()) return keys_.back().value;
+  const std::size_t n = keys_.size();
+  if (n == 0) return 0;
+  if (n == 1 || !std::isfinite(time)) return keys_.front().value;
+  // Inside the keys no wrapping is needed; particles read curves there thousands of times a frame.
+  const float t = time < keys_.front().time || time > keys_.back().time ? WrapTime(time) : time;
+  auto hi = keys_.begin() + 1;
+  if (n == 2) {
+    if (t >= hi->time) return hi->value;
+  } else {
+    hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    if (hi == keys_.begin()) return keys_.front().value;
+    if (hi == keys_.end()) return keys_.back().value;
+  }
   const Keyframe& a = *(hi - 1);
   const Keyframe& b = *hi;
   float dt = b.time - a.time;

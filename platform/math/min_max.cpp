@@ -68,7 +68,13 @@ void from_json(const Json& j, MinMaxCurve& c) {
     c = MinMaxCurve(j.get<float>());
     return;
   }
-  if (!j.is_object()) throw std::invalid_argument("expected a number or an object");
+  if (j.is_array()) {
+    if (j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+      throw std::invalid_argument("a range is two numbers, [min, max]");
+    c = MinMaxCurve(j[0].get<float>(), j[1].get<float>());
+    return;
+  }
+  if (!j.is_object()) throw std::invalid_argument("expected a number, [min, max] or an object");
   MinMaxCurve out;
   if (auto it = j.find("mode"); it != j.end()) out.mode = ModeFrom<MinMaxCurveMode>(*it, kCurveModes);
   out.constantMin = j.value("constantMin", 0.f);

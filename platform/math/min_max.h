@@ -6,6 +6,7 @@
 //   { "mode": "TwoConstants", "constantMin": 1, "constantMax": 2 }
 //   { "mode": "Curve", "curve": {...}, "curveMultiplier": 2 }
 //   3.5                                          // a plain number: a constant
+//   [1, 2]                                       // two numbers: a random value between them
 //   { "mode": "TwoColors", "colorMin": "#FFFFFF", "colorMax": [1, 0, 0, 1] }
 #include "platform/math/curve.h"
 #include "platform/math/gradient.h"

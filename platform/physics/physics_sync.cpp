@@ -114,12 +114,22 @@ void PhysicsWorld::PlaceStandalone(ColliderBinding& cb) {
   Collider& c = *cb.collider;
   const Transform& t = c.transform();
   Vec3 p = cb.kind == ShapeKind::Mesh ? t.position() : t.TransformPoint(c.center());
+  cb.placedPoint = p;
   btTransform pose = ToBtTransform(p, t.rotation());
   cb.object->setWorldTransform(pose);
   cb.object->setInterpolationWorldTransform(pose);
   if (cb.inWorld) world_->updateSingleAabb(cb.object.get());
   cb.lastWorld = t.localToWorld();
   cb.placed = true;
+}
+
+bool PhysicsWorld::SphereOnlyTurned(const ColliderBinding& cb) const {
+  // A spinning pickup turns every frame, but a ball's shape, box and contacts
+  // do not depend on its turn: with the centre where it was (to the bit) and
+  // the scale unchanged (checked by the caller), Bullet's copy may stay.
+  if (cb.kind != ShapeKind::Sphere) return false;
+  Vec3 p = cb.transform->TransformPoint(cb.collider->center());
+  return std::memcmp(&p, &cb.placedPoint, sizeof p) == 0;
 }
 
 void PhysicsWorld::UpdateChildPose(ColliderBinding& cb) {
@@ -205,7 +215,10 @@ void PhysicsWorld::SyncCollider(ColliderBinding& cb) {
     UpdateChildPose(cb);
     return;
   }
-  if (moved) PlaceStandalone(cb);
+  if (moved) {
+    if (SphereOnlyTurned(cb)) cb.lastWorld = t.localToWorld();
+    else PlaceStandalone(cb);
+  }
   if (layer != cb.layer) {
     cb.layer = layer;
     Refilter(cb);

@@ -59,7 +59,8 @@ struct alignas(64) ColliderBinding {
   bool warned = false;  // about a mesh on a dynamic body
   Vec3 builtScale{};
   bool inWorld = false;
-  Mat4 lastWorld;  // the object's matrix when last placed
+  Mat4 lastWorld;  // the object's matrix when last seen
+  Vec3 placedPoint{};  // the standalone object's origin as last handed to Bullet
   bool placed = false;
   // Compound children: pose in the body object's unscaled frame.
   btTransform childPose = btTransform::getIdentity();
@@ -194,6 +195,8 @@ class PhysicsWorld : public System {
   void SyncCollider(ColliderBinding& cb);
   bool BuildShape(ColliderBinding& cb, Vec3 scale);
   void PlaceStandalone(ColliderBinding& cb);
+  // A standalone sphere whose transform only turned: nothing to hand Bullet.
+  bool SphereOnlyTurned(const ColliderBinding& cb) const;
   void UpdateChildPose(ColliderBinding& cb);
   void BuildBody(BodyBinding& bb);
   void ApplyBodySettings(BodyBinding& bb, float step);

@@ -6,6 +6,7 @@
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/gl_resources.h"
+#include "platform/render/overlay.h"
 #include "platform/render/render_scene.h"
 #include "platform/scene/object.h"
 #include "platform/ui/canvas.h"
@@ -77,7 +78,7 @@ struct GlRenderer::State {
   void DrawUi();
 };
 
-GlRenderer::GlRenderer(bool gles) : s_(std::make_unique<State>(gles)) {}
+GlRenderer::GlRenderer(bool gles) : gles_(gles), s_(std::make_unique<State>(gles)) {}
 GlRenderer::~GlRenderer() {
   s_->programs.Destroy();
   s_->sky.Destroy();
@@ -224,6 +225,8 @@ void GlRenderer::State::DrawCamera(Camera& camera) {
 void GlRenderer::State::DrawUi() {
   uiList.Clear();
   ui::Canvas::BuildAll(uiList);
+  const auto& above = overlay::Draws().commands;
+  uiList.commands.insert(uiList.commands.end(), above.begin(), above.end());
   if (uiList.commands.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

@@ -21,6 +21,8 @@ class GlRenderer : public Renderer {
   void SetPresent(std::function<void(unsigned framebuffer, int width, int height)> present);
 
   bool drawing() const override { return true; }
+  // Whether the context is GLES 3.0 (the phone's API) rather than desktop GL.
+  bool gles() const { return gles_; }
   TexturePtr CaptureFrame() override;
 
  protected:
@@ -28,6 +30,7 @@ class GlRenderer : public Renderer {
 
  private:
   explicit GlRenderer(bool gles);
+  bool gles_;
   struct State;
   std::unique_ptr<State> s_;
 };

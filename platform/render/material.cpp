@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/app/engine.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/unused_assets.h"
 
 namespace platform {
@@ -23,6 +24,8 @@ const bool kResets = [] {
     TextureCache().clear();
     Settings() = RenderSettings{};
   });
+  // Renderers resolve their texture by path each frame: a changed image shows at once.
+  resources::AddChangedReleaser([](std::string_view path) { resources::Forget(TextureCache(), path); });
   return true;
 }();
 

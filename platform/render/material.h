@@ -23,6 +23,7 @@ struct Material {
   bool transparent = false;  // alpha-blended, drawn after opaque things
   bool twoSided = false;     // lit from whichever side faces the light (quads, sprites)
   bool coverageInRed = false;  // glyph atlases: red is the coverage, the colour comes from `color`
+  bool invisible = false;       // draws nothing: what it shades is drawn elsewhere (UI mirrors)
   ShaderPtr shader;             // the shader it was given (platform/render/shader.h); none: the flags above
   std::uint32_t hideFlags = 0;  // non-zero: made by code at run time, not loaded as an asset
 

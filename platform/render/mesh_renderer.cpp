@@ -63,6 +63,7 @@ void RegisterRenderComponents() {
   ComponentTypes::Register<SpriteRenderer>("SpriteRenderer");
   ComponentTypes::Register<TextMesh>("TextMesh");
   ComponentTypes::Register<ParticleSystem>("ParticleSystem");
+  ComponentTypes::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
 }
 
 }  // namespace platform

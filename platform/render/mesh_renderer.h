@@ -41,7 +41,7 @@ class MeshRenderer : public Component {
   BRISK_RECORD(MeshRenderer, primitive, size, offset, color, texture, material, castShadows, sortingOrder)
 };
 
-// Registers MeshRenderer, SpriteRenderer, TextMesh and ParticleSystem for content.
+// Registers MeshRenderer, SpriteRenderer, TextMesh, ParticleSystem and ParticleSystemRenderer for content.
 void RegisterRenderComponents();
 
 }  // namespace platform

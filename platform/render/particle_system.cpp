@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/app/engine.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/shader.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
@@ -12,7 +14,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Component(o), duration(o.duration), loop(o.loop), startColor(o.startColor), playing(o.playing),
       emissionRate(o.emissionRate), burst(o.burst), startLifetime(o.startLifetime), startSpeed(o.startSpeed),
       startSize(o.startSize), endSize(o.endSize), endColor(o.endColor), gravity(o.gravity),
-      spreadAngle(o.spreadAngle), maxParticles(o.maxParticles) {}
+      spreadAngle(o.spreadAngle), maxParticles(o.maxParticles), startRotation(o.startRotation),
+      rotationSpeed(o.rotationSpeed), useUnscaledTime(o.useUnscaledTime), textureSheetAnimation(o.textureSheetAnimation) {}
 
 void ParticleSystem::Play() {
   playing = true;
@@ -51,6 +54,7 @@ void ParticleSystem::Emit(int count) {
     p.velocity = dir * startSpeed;
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.startSize = startSize;
+    p.rotation = startRotation;
     p.color = startColor;
     particles_.push_back(p);
   }
@@ -71,6 +75,7 @@ void ParticleSystem::Simulate(float dt) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
     p.position = p.position + p.velocity * dt;
+    p.rotation += rotationSpeed * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!playing) return;
@@ -93,6 +98,36 @@ void ParticleSystem::Simulate(float dt) {
   }
 }
 
-void ParticleSystem::Update() { Simulate(CurrentEngine().time().deltaTime()); }
+void ParticleSystem::Update() {
+  const Time& time = CurrentEngine().time();
+  Simulate(useUnscaledTime ? time.unscaledDeltaTime() : time.deltaTime());
+}
+
+namespace {
+// Soft round dots, unlit and blended.
+Material DefaultLook() {
+  Material m;
+  m.lit = false;
+  m.transparent = true;
+  m.twoSided = true;
+  m.texture = ParticleTexture();
+  return m;
+}
+}  // namespace
+
+Material ParticleSystemRenderer::ResolvedMaterial() const {
+  if (sharedMaterial) return *sharedMaterial;
+  Material m = DefaultLook();
+  if (!shader.empty())
+    if (ShaderPtr s = FindShader(shader)) m.SetShader(std::move(s));
+  if (!texture.empty())
+    if (TexturePtr t = CachedTexture(texture)) m.texture = std::move(t);
+  return m;
+}
+
+Material ParticleMaterial(const ParticleSystem& ps) {
+  const auto* look = ps.GetComponent<ParticleSystemRenderer>();
+  return look ? look->ResolvedMaterial() : DefaultLook();
+}
 
 }  // namespace platform

@@ -50,7 +50,7 @@ Mesh& RenderScene::Scratch() {
 
 void RenderScene::Add(const Camera& camera, const Mesh& mesh, const Mat4& toWorld, const Material& material,
                       int order) {
-  if (mesh.indices.empty() || !mesh.Valid()) return;
+  if (mesh.indices.empty() || !mesh.Valid() || material.invisible) return;
   DrawItem item{&mesh, toWorld, material, 0, order};
   Vec3 toItem = Translation(toWorld) - camera.transform().position();
   item.distance = material.blended() && !camera.sortsTransparencyByDepth() ? toItem.Length()
@@ -126,23 +126,26 @@ void RenderScene::AddParticles(const Camera& camera) {
   Vec3 right = camera.transform().right(), up = camera.transform().up();
   for (ParticleSystem* ps : CurrentEngine().world().FindObjectsOfType<ParticleSystem>()) {
     if (!Visible(camera, *ps) || ps->particles().empty()) continue;
+    const Material look = ParticleMaterial(*ps);
+    if (look.invisible) continue;  // drawn elsewhere (a UI mirror)
     Mesh& m = Scratch();
     for (const Particle& p : ps->particles()) {
       float h = ps->SizeOf(p) * 0.5f;
       Color c = ps->ColorOf(p);
       auto base = std::uint32_t(m.positions.size());
       Vec3 r = right * h, u = up * h;
+      if (p.rotation != 0) {
+        const float a = p.rotation * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+        Vec3 turned = r * cs + u * sn;
+        u = u * cs - r * sn;
+        r = turned;
+      }
       m.positions.insert(m.positions.end(), {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u});
       m.uvs.insert(m.uvs.end(), {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
       m.colors.insert(m.colors.end(), 4, c);
       m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    Material mat;
-    mat.texture = ParticleTexture();
-    mat.lit = false;
-    mat.transparent = true;
-    mat.twoSided = true;
-    Add(camera, m, Mat4::Identity(), mat, 0);
+    Add(camera, m, Mat4::Identity(), look, 0);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/app/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/overlay.h"
+#include "platform/render/screen_capture.h"
 #include "platform/scene/object.h"
 
 namespace platform {
@@ -20,11 +22,13 @@ void Renderer::OnRender() {
   // The hooks adjust cameras (projections fitted to the screen): they run
   // whether or not anything is drawn, so a drawn run and a headless one agree.
   for (Camera* c : ActiveCameras()) c->onPreRender.Raise(*c);
+  overlay::Build();
   const bool draw = !drawOnRequest_ || drawRequested_;
   drawRequested_ = false;
   skipped_ = !draw;
   // A hook may have switched cameras on or off.
   if (draw && Draw(ActiveCameras())) ++framesDrawn_;
+  detail::FulfilCaptures(*this);
 }
 
 void Renderer::DrawSkippedFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 // The rendering back end as a frame system: in the render phase it draws
-// every camera's view of the scene, then the UI canvases above it.
+// every camera's view of the scene, then the UI canvases above it, then the
+// immediate-mode overlay (platform/render/overlay.h) above everything.
 //
 // Two forms: the GL renderer (a window or an offscreen context) and the null
 // renderer, which draws nothing. Scene code is the same under both: particles
@@ -36,7 +37,7 @@ class Renderer : public System {
   void RequestDraw() { drawRequested_ = true; }
 
   // The render step: the pre-render hook of every active camera, lowest
-  // depth first, then the frame (unless skipped).
+  // depth first, the overlay's handlers, then the frame (unless skipped).
   void OnRender() final;
 
  protected:

@@ -41,6 +41,7 @@ void Shader::ApplyTo(Material& material) const {
   material.lit = lit;
   material.transparent = transparent;
   material.twoSided = twoSided;
+  material.invisible = invisible;
 }
 
 void Material::SetShader(ShaderPtr s) {

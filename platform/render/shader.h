@@ -3,6 +3,7 @@
 // A shader comes from code (AddShader) or from content, "Shaders/<name>.json":
 //
 //   { "lit": false, "transparent": true, "twoSided": true }
+//   { "invisible": true }       // draws nothing (the look is drawn elsewhere)
 //
 // A material holds the shader it was given. Reloading a shader puts a new
 // shader under the same name; materials keep drawing with the one they hold
@@ -21,11 +22,12 @@ struct Shader {
   bool lit = true;
   bool transparent = false;
   bool twoSided = false;
+  bool invisible = false;
 
   // Gives a material this shader's way of drawing.
   void ApplyTo(Material& material) const;
 
-  BRISK_RECORD(Shader, lit, transparent, twoSided)
+  BRISK_RECORD(Shader, lit, transparent, twoSided, invisible)
 };
 
 // The current shader of that name, from code or content; none when there is

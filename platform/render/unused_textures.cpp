@@ -7,6 +7,7 @@
 #include "platform/app/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/unused_assets.h"
 #include "platform/scene/world.h"
@@ -20,6 +21,7 @@ std::set<std::string, std::less<>> NamedByRenderers() {
   const World& world = CurrentEngine().world();
   for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(true)) named.insert(r->texture);
   for (const SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>(true)) named.insert(s->texture);
+  for (const ParticleSystemRenderer* p : world.FindObjectsOfType<ParticleSystemRenderer>(true)) named.insert(p->texture);
   return named;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/records/record.h"
 #include "platform/scene/object.h"
@@ -21,6 +22,9 @@ class ComponentTypes {
     std::function<Component*(Object&)> add;
     std::function<void(Component&, const Json&)> load;
     std::function<std::unique_ptr<Component>(const Component&)> copy;
+    // Runs once the prefab's object and everything below it are built, before
+    // Awake, for types that bind to objects of their prefab (BindLayout).
+    std::function<void(Component&, std::vector<std::string>&)> built;
   };
 
   template <class T>
@@ -33,6 +37,8 @@ class ComponentTypes {
       t.copy = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(c));
       };
+    if constexpr (requires(T& c, std::vector<std::string>& p) { c.BindLayout(p); })
+      t.built = [](Component& c, std::vector<std::string>& problems) { static_cast<T&>(c).BindLayout(problems); };
     Add(std::type_index(typeid(T)), std::move(t));
   }
 

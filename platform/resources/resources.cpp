@@ -74,21 +74,40 @@ std::optional<std::string> LoadText(std::string_view path) {
   return files::Read(*file);
 }
 
+namespace {
+// The parsed file, or none with the reason in `error`.
+std::optional<Json> ParseFile(const fs::path& file, std::string& error) {
+  auto text = files::Read(file, &error);
+  if (!text) return std::nullopt;
+  try {
+    return Json::parse(*text, nullptr, true, true);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+bool ReloadJson(std::string_view path, std::string& error) {
+  auto file = Locate(path, {".json"});
+  if (!file) {
+    error = "not found";
+    return false;
+  }
+  std::optional<Json> parsed = ParseFile(*file, error);
+  if (!parsed) return false;
+  if (auto it = jsonCache.find(path); it != jsonCache.end()) it->second = std::move(parsed);
+  return true;
+}
+
 const Json* LoadJson(std::string_view path) {
   auto it = jsonCache.find(path);
   if (it == jsonCache.end()) {
     std::optional<Json> parsed;
     if (auto file = Locate(path, {".json"})) {
       std::string error;
-      if (auto text = files::Read(*file, &error)) {
-        try {
-          parsed = Json::parse(*text, nullptr, true, true);
-        } catch (const std::exception& e) {
-          kLog.Error("{}: {}", file->string(), e.what());
-        }
-      } else {
-        kLog.Error("{}: {}", file->string(), error);
-      }
+      parsed = ParseFile(*file, error);
+      if (!parsed) kLog.Error("{}: {}", file->string(), error);
     }
     it = jsonCache.emplace(std::string(path), std::move(parsed)).first;
   }

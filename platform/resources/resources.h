@@ -29,6 +29,10 @@ std::optional<std::string> LoadText(std::string_view path);
 // JSON assets are parsed once and kept; comments are allowed. Errors are
 // logged with the file's path and give none.
 const Json* LoadJson(std::string_view path);
+// Reads the JSON asset at `path` again after its file changed. When it
+// parses, a cached copy is replaced by it; when it does not, the cache keeps
+// the last good version and `error` says why. Not cached yet: nothing to do.
+bool ReloadJson(std::string_view path, std::string& error);
 // Paths (without extension) of the files directly inside `folder`, sorted.
 std::vector<std::string> List(std::string_view folder, std::string_view extension = "");
 // Forgets cached JSON (tests that rewrite content).

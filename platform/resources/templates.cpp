@@ -8,6 +8,7 @@
 #include "platform/records/math_json.h"
 #include "platform/resources/component_types.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/styles.h"
 
 namespace platform {
 namespace {
@@ -55,7 +56,15 @@ std::optional<bool> FlagField(const Json& j, const std::string& field, const cha
   return it->get<bool>();
 }
 
-void AddComponents(Object& o, const Json& comps, std::vector<std::string>& problems) {
+// A component whose type binds to objects of the prefab once it is built.
+struct PendingBind {
+  Component* component;
+  const ComponentTypes::Type* type;
+  std::string where;
+};
+
+void AddComponents(Object& o, const Json& comps, const std::vector<const Json*>& style,
+                   std::vector<PendingBind>& pending, std::vector<std::string>& problems) {
   if (!comps.is_array()) {
     problems.push_back(std::string("components: expected a list, not ") + comps.type_name());
     return;
@@ -77,8 +86,12 @@ void AddComponents(Object& o, const Json& comps, std::vector<std::string>& probl
     }
     Component* added = t->add(o);
     RecordIssues issues;
+    std::vector<std::string> styleIssues;
+    Json styled;
+    const Json& fields = Styles::Resolve(c, type, style, styled, styleIssues) ? styled : c;
+    for (auto& issue : styleIssues) problems.push_back(where + " (" + type + ")." + issue);
     try {
-      t->load(*added, c);
+      t->load(*added, fields);
     } catch (const std::exception& e) {
       problems.push_back(where + " (" + type + "): " + e.what());
     } catch (...) {
@@ -86,6 +99,19 @@ void AddComponents(Object& o, const Json& comps, std::vector<std::string>& probl
     }
     for (auto& issue : issues.issues()) problems.push_back(where + " (" + type + ")." + issue);
     if (auto enabled = FlagField(c, where + ".enabled", "enabled", problems)) added->SetEnabled(*enabled);
+    if (t->built) pending.push_back({added, t, where + " (" + type + ")"});
+  }
+}
+
+void BindBuilt(const std::vector<PendingBind>& pending, std::vector<std::string>& problems) {
+  for (const auto& p : pending) {
+    std::vector<std::string> issues;
+    try {
+      p.type->built(*p.component, issues);
+    } catch (const std::exception& e) {
+      issues.push_back(std::string("its members could not be bound: ") + e.what());
+    }
+    for (auto& issue : issues) problems.push_back(p.where + "." + issue);
   }
 }
 
@@ -120,7 +146,10 @@ void BuildObject(World& world, const Json& j, Transform* parent, std::vector<std
   }
   if (auto tag = TextField(j, "tag", "tag", problems)) o->SetTag(*tag);
 
-  if (auto comps = j.find("components"); comps != j.end()) AddComponents(*o, *comps, problems);
+  std::vector<const Json*> style;
+  if (auto name = TextField(j, "style", "style", problems)) style = Styles::Chain(*name, problems);
+  std::vector<PendingBind> pending;
+  if (auto comps = j.find("components"); comps != j.end()) AddComponents(*o, *comps, style, pending, problems);
   if (auto kids = j.find("children"); kids != j.end()) {
     if (!kids->is_array()) {
       problems.push_back(std::string("children: expected a list, not ") + kids->type_name());
@@ -138,16 +167,35 @@ void BuildObject(World& world, const Json& j, Transform* parent, std::vector<std
       }
     }
   }
+  // Members find their objects anywhere below their own object, so they bind
+  // once the children are there.
+  BindBuilt(pending, problems);
   if (auto active = FlagField(j, "active", "active", problems)) o->SetActive(*active);
 }
+
+std::map<std::string, std::string, std::less<>>& Fallbacks() {
+  static std::map<std::string, std::string, std::less<>> fallbacks;
+  return fallbacks;
+}
+
+bool HasOwn(std::string_view path) { return Builders().count(path) || resources::Exists(path, ".json"); }
 
 }  // namespace
 
 void Templates::Register(std::string path, Builder builder) { Builders()[std::move(path)] = std::move(builder); }
 
-bool Templates::Has(std::string_view path) {
-  return Builders().count(path) || resources::Exists(path, ".json");
+void Templates::AddFallback(std::string path, std::string fallback) {
+  Fallbacks()[std::move(path)] = std::move(fallback);
 }
+
+std::string Templates::Source(std::string_view path) {
+  // Only paths with a fallback look at the disk: instantiating stays a cache lookup.
+  auto it = Fallbacks().find(path);
+  if (it == Fallbacks().end() || HasOwn(path) || !HasOwn(it->second)) return std::string(path);
+  return it->second;
+}
+
+bool Templates::Has(std::string_view path) { return HasOwn(Source(path)); }
 
 Object* Templates::Build(World& world, const Json& j, Transform* parent, std::vector<std::string>& problems,
                          int depth) {
@@ -176,8 +224,9 @@ Object* Templates::Build(World& world, const Json& j, Transform* parent, std::ve
   return nullptr;
 }
 
-Object* Templates::Instantiate(std::string_view path, Transform* parent) {
+Object* Templates::Instantiate(std::string_view requested, Transform* parent) {
   World& world = CurrentEngine().world();
+  const std::string path = Source(requested);
   if (auto it = Builders().find(path); it != Builders().end()) {
     World::BuildScope building(world);
     Object* o = nullptr;
@@ -204,11 +253,15 @@ Object* Templates::Instantiate(std::string_view path, Transform* parent) {
 
 std::vector<std::string> Templates::Validate(std::string_view path) {
   std::vector<std::string> problems;
-  const Json* prefab = resources::LoadJson(path);
+  const Json* prefab = resources::LoadJson(Source(path));
   if (!prefab) return {"not found or not valid JSON"};
   World& world = CurrentEngine().world();
-  Object* o = Build(world, *prefab, nullptr, problems);
-  if (o) world.Destroy(o);
+  // Under an inactive holder nothing wakes: checking a screen must not start
+  // what the screen starts when it opens.
+  Object* holder = world.CreateObject("Validating");
+  holder->SetActive(false);
+  Build(world, *prefab, &holder->transform(), problems);
+  world.Destroy(holder);
   return problems;
 }
 

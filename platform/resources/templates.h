@@ -24,14 +24,20 @@ class Templates {
  public:
   using Builder = std::function<Object*(World&)>;
   static void Register(std::string path, Builder builder);
+  // Where `path` is neither a builder nor a file, `fallback` is built in its
+  // place (a framework's default layout that a game may replace).
+  static void AddFallback(std::string path, std::string fallback);
   static bool Has(std::string_view path);
+  // The path whose builder or file `path` builds from: itself, or its fallback.
+  static std::string Source(std::string_view path);
   // Builds the template under `parent` (none: a root); none when it is missing
   // or broken, which is logged with the path and the problem.
   static Object* Instantiate(std::string_view path, Transform* parent = nullptr);
   // Builds a prefab description; problems are added to `problems` ("field: reason").
   static Object* Build(World& world, const Json& prefab, Transform* parent, std::vector<std::string>& problems,
                        int depth = 0);
-  // Checks that a prefab file builds cleanly, without keeping the result.
+  // Checks that a prefab file (or its fallback) builds cleanly, without
+  // keeping the result; it is built inactive, so no hook of it runs.
   static std::vector<std::string> Validate(std::string_view path);
 };
 

@@ -13,16 +13,20 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/storage/disk.h"
+
 namespace platform::files {
 namespace fs = std::filesystem;
 namespace {
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+Disk& D() { return CurrentDisk(); }
+
 // One read, retried when a signal interrupts it; -1 (errno set) on failure.
 ssize_t ReadSome(int fd, char* into, std::size_t size) {
   for (;;) {
-    const ssize_t n = ::read(fd, into, size);
+    const ssize_t n = D().Read(fd, into, size);
     if (n >= 0 || errno != EINTR) return n;
   }
 }
@@ -35,11 +39,18 @@ std::string FolderOf(const fs::path& path) {
   return path.parent_path().empty() ? std::string(".") : path.parent_path().string();
 }
 
-bool SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
+// Makes the folder's entries (files created, renamed, removed in it) survive
+// a power cut; false with the reason in `error` when it could not.
+bool SyncFolder(const fs::path& folder, std::string* error) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  int fd = D().Open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = Errno("can't open the folder " + std::string(name) + " to flush it");
+    return false;
+  }
+  bool ok = D().Fsync(fd) == 0;
+  if (!ok && error) *error = Errno("flushing the folder " + std::string(name) + " failed");
+  D().Close(fd);
   return ok;
 }
 
@@ -74,6 +85,69 @@ bool FirstWriteOf(const fs::path& path) {
   return seen.insert(path.string()).second;
 }
 
+// ReadLimited, telling a failure of the device (`ioFailed`) from a file that
+// is missing, too large or not a file.
+std::optional<std::string> ReadUpTo(const fs::path& path, std::size_t maxBytes, std::string* error, bool* ioFailed) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    if (error) *error = fs::exists(path, ec) ? "not a regular file" : "no such file";
+    return std::nullopt;
+  }
+  auto failed = [&](const std::string& what) -> std::optional<std::string> {
+    if (error) *error = Errno(what);
+    if (ioFailed) *ioFailed = true;
+    return std::nullopt;
+  };
+  int fd = D().Open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed("can't open");
+  struct stat st {};
+  std::size_t expected = 0;
+  if (D().Fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (std::uintmax_t(st.st_size) > maxBytes) {
+      D().Close(fd);
+      if (error) *error = TooLarge(std::to_string(st.st_size), maxBytes);
+      return std::nullopt;
+    }
+    expected = std::size_t(st.st_size);
+  }
+  // Straight into a buffer of the file's size.
+  std::string out(expected, '\0');
+  std::size_t got = 0;
+  while (got < expected) {
+    const ssize_t n = ReadSome(fd, out.data() + got, expected - got);
+    if (n < 0) {
+      auto none = failed("read failed");
+      D().Close(fd);
+      return none;
+    }
+    if (n == 0) break;
+    got += std::size_t(n);
+  }
+  out.resize(got);
+  // The file may have grown since (or had no size to tell): read on, never
+  // holding more than the limit plus one chunk.
+  if (got == expected) {
+    char chunk[64 * 1024];
+    for (;;) {
+      const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
+      if (n < 0) {
+        auto none = failed("read failed");
+        D().Close(fd);
+        return none;
+      }
+      if (n == 0) break;
+      out.append(chunk, std::size_t(n));
+      if (out.size() > maxBytes) {
+        D().Close(fd);
+        if (error) *error = TooLarge("more than " + std::to_string(maxBytes), maxBytes);
+        return std::nullopt;
+      }
+    }
+  }
+  D().Close(fd);
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> Read(const fs::path& path, std::string* error) {
@@ -97,97 +171,55 @@ std::optional<std::string> Read(const fs::path& path, std::string* error) {
 }
 
 std::optional<std::string> ReadLimited(const fs::path& path, std::size_t maxBytes, std::string* error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    if (error) *error = fs::exists(path, ec) ? "not a regular file" : "no such file";
-    return std::nullopt;
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = Errno("can't open");
-    return std::nullopt;
-  }
-  struct stat st {};
-  std::size_t expected = 0;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    if (std::uintmax_t(st.st_size) > maxBytes) {
-      ::close(fd);
-      if (error) *error = TooLarge(std::to_string(st.st_size), maxBytes);
-      return std::nullopt;
-    }
-    expected = std::size_t(st.st_size);
-  }
-  // Straight into a buffer of the file's size.
-  std::string out(expected, '\0');
-  std::size_t got = 0;
-  while (got < expected) {
-    const ssize_t n = ReadSome(fd, out.data() + got, expected - got);
-    if (n < 0) {
-      if (error) *error = Errno("read failed");
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += std::size_t(n);
-  }
-  out.resize(got);
-  // The file may have grown since (or had no size to tell): read on, never
-  // holding more than the limit plus one chunk.
-  if (got == expected) {
-    char chunk[64 * 1024];
-    for (;;) {
-      const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
-      if (n < 0) {
-        if (error) *error = Errno("read failed");
-        ::close(fd);
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      out.append(chunk, std::size_t(n));
-      if (out.size() > maxBytes) {
-        ::close(fd);
-        if (error) *error = TooLarge("more than " + std::to_string(maxBytes), maxBytes);
-        return std::nullopt;
-      }
-    }
-  }
-  ::close(fd);
-  return out;
+  return ReadUpTo(path, maxBytes, error, nullptr);
 }
 
 bool WriteAtomic(const fs::path& path, const std::string& bytes, std::string* error) {
   std::string tmp = TempName(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = D().Open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (error) *error = Errno("can't create a file in " + FolderOf(path));
     return false;
   }
+  // The temporary file goes with any failure; its descriptor is closed on every path.
+  auto fail = [&](const std::string& what, bool open) {
+    if (error) *error = Errno(what);
+    if (open) D().Close(fd);
+    D().Unlink(tmp.c_str());
+    return false;
+  };
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = D().Write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = Errno("write failed");
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
+      return fail("write failed", true);
     }
     p += n;
     left -= std::size_t(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    if (error) *error = Errno("flush failed");
-    ::unlink(tmp.c_str());
+  // Only flushed bytes may take the target's name: renamed unflushed, a power
+  // cut could leave the new name on an empty or torn file.
+  if (D().Fsync(fd) != 0) return fail("flush failed", true);
+  if (D().Close(fd) != 0) return fail("flush failed", false);
+  if (D().Rename(tmp.c_str(), path.c_str()) != 0) return fail("can't replace the file", false);
+  // Until the folder is flushed the rename may still be undone by a power cut:
+  // a save is only reported once it will survive one.
+  return SyncFolder(path.parent_path(), error);
+}
+
+bool CreateFolders(const fs::path& folder, std::string* error) {
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return true;
+  if (!CreateFolders(folder.parent_path(), error)) return false;
+  if (D().Mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (error) *error = Errno("can't create the folder " + folder.string());
     return false;
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = Errno("can't replace the file");
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  SyncFolder(path.parent_path());
-  return true;
+  // The new folder's entry lives in its parent: flushed there, the folder
+  // and what is saved in it survive a power cut.
+  return SyncFolder(folder.parent_path(), error);
 }
 
 fs::path BackupOf(const fs::path& path) { return fs::path(path.string() + ".bak"); }
@@ -202,10 +234,7 @@ void RemoveStaleTemps(const fs::path& path) {
     for (const auto& prefix : prefixes) {
       pid_t pid = WriterOf(entry, prefix);
       if (pid <= 0 || pid == ::getpid()) continue;
-      if (::kill(pid, 0) != 0 && errno == ESRCH) {
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
-      }
+      if (::kill(pid, 0) != 0 && errno == ESRCH) D().Unlink(it->path().c_str());
     }
   }
 }
@@ -217,8 +246,8 @@ bool WriteKeepingBackup(const fs::path& path, const std::string& bytes, std::str
     // The backup is a second name for the current file, swapped in atomically,
     // so at every moment the target and a backup both exist.
     std::string link = TempName(BackupOf(path));
-    if (::link(path.c_str(), link.c_str()) == 0) {
-      if (::rename(link.c_str(), BackupOf(path).c_str()) != 0) ::unlink(link.c_str());
+    if (D().Link(path.c_str(), link.c_str()) == 0) {
+      if (D().Rename(link.c_str(), BackupOf(path).c_str()) != 0) D().Unlink(link.c_str());
     }
   }
   return WriteAtomic(path, bytes, error);
@@ -231,17 +260,25 @@ CheckedRead ReadChecked(const fs::path& path, const Check& check, std::size_t ma
     fs::path p = attempt == 0 ? path : BackupOf(path);
     if (!fs::exists(fs::symlink_status(p, ec))) continue;
     std::string reason;
-    auto bytes = ReadLimited(p, maxBytes, &reason);
+    bool ioFailed = false;
+    auto bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed);
+    // A device that failed once may read the next time.
+    if (!bytes && ioFailed) {
+      ioFailed = false;
+      bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed);
+    }
     if (bytes && check(*bytes, reason)) {
       result.bytes = std::move(bytes);
       result.fromBackup = attempt == 1;
       return result;
     }
     result.problems.push_back(p.string() + ": " + reason);
+    // A file the device could not read may well be good: it stays where it is.
+    if (ioFailed) continue;
     // Keep the bad file for a look, out of the way of the next write.
     fs::path aside = fs::path(p.string() + ".bad");
-    fs::remove_all(aside, ec);
-    fs::rename(p, aside, ec);
+    if (D().Unlink(aside.c_str()) != 0 && errno != ENOENT) fs::remove_all(aside, ec);
+    D().Rename(p.c_str(), aside.c_str());
   }
   return result;
 }

@@ -3,10 +3,14 @@
 //
 // WriteAtomic writes a temporary file in the same folder, flushes it, renames
 // it over the target and flushes the folder: a crash or a power cut leaves the
-// old file or the new one, never a torn one. WriteKeepingBackup also keeps the
-// previous version as "<name>.bak". ReadChecked reads a file through a check;
-// a file that fails it is reported, moved aside ("<name>.bad") and the backup
-// is tried.
+// old file or the new one, never a torn one, and a write reported as done
+// survives a power cut. WriteKeepingBackup also keeps the previous version as
+// "<name>.bak". ReadChecked reads a file through a check; a file that fails it
+// is reported, moved aside ("<name>.bad") and the backup is tried. A read the
+// device fails is tried once more, and such a file is never moved aside.
+//
+// Every call to the system goes through the disk in use (disk.h), so tests can
+// fail any of them or cut the power between two.
 //
 // Files that come from outside the program's control (saved data, settings)
 // are read with a size limit for their kind: ReadLimited refuses a larger
@@ -27,6 +31,9 @@ std::optional<std::string> Read(const std::filesystem::path& path, std::string* 
 std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::size_t maxBytes,
                                        std::string* error = nullptr);
 bool WriteAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
+// Creates `folder` and its missing parents, each flushed into its parent so
+// that it survives a power cut; false with the reason when one can't be made.
+bool CreateFolders(const std::filesystem::path& folder, std::string* error = nullptr);
 bool WriteKeepingBackup(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 std::filesystem::path BackupOf(const std::filesystem::path& path);
 // Deletes the temporary files of `path` that writers left when they died

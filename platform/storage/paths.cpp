@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/storage/files.h"
+
 namespace platform::paths {
 namespace fs = std::filesystem;
 namespace {
@@ -19,8 +21,7 @@ fs::path XdgOr(const char* var, const char* fallback) {
 // Quiet on failure: every lookup would repeat the line. A folder that can't be
 // made shows up as a failed save, which its writer reports once.
 const fs::path& Ensure(fs::path& p) {
-  std::error_code ec;
-  fs::create_directories(p, ec);
+  files::CreateFolders(p);
   return p;
 }
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/app/engine.h"
 #include "platform/log/log.h"
 #include "platform/records/json.h"
 #include "platform/storage/files.h"
@@ -14,13 +15,18 @@ namespace {
 
 const Logger kLog{"Prefs"};
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+// A write that failed is tried again this long after, changes or not.
+constexpr double kRetrySeconds = 1;
 
 struct Store {
   bool loaded = false;
   bool dirty = false;       // changes not written yet
   bool writeFailed = false;  // the last write of these changes failed
+  double retryAt = 0;        // real time of the next try after a failure
   Json values = Json::object();  // each value: number (int or float) or string
 };
+
+double Now() { return HasEngine() ? CurrentEngine().time().realtime() : 0; }
 
 Store& S() {
   static Store s;
@@ -100,10 +106,12 @@ void DeleteAll() {
   s.writeFailed = false;
 }
 
-// A write that failed is not retried every frame: the next change (or Save()) tries again.
+// A write that failed is not retried every frame: the next change (or
+// Save()) tries again, and so does the end of a frame a second later, so a
+// disk that has room again gets the changes without another one.
 bool dirty() {
   auto& s = S();
-  return s.dirty && !s.writeFailed;
+  return s.dirty && (!s.writeFailed || Now() >= s.retryAt);
 }
 
 bool Save() {
@@ -113,6 +121,7 @@ bool Save() {
   std::string error;
   if (!files::WriteKeepingBackup(file, Text(s.values), &error)) {
     s.writeFailed = true;
+    s.retryAt = Now() + kRetrySeconds;
     saves::ReportFailure(kLog, file, error);
     return false;
   }

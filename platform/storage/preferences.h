@@ -21,7 +21,8 @@ void DeleteKey(std::string_view key);
 void DeleteAll();
 // Writes pending changes now; false when they could not be written.
 bool Save();
-// True when changes wait for the end-of-frame save.
+// True when changes wait for the end-of-frame save (after a failed write:
+// once there is a new change or the second has passed).
 bool dirty();
 // Forgets what is in memory; the next read loads the file again.
 void Reload();

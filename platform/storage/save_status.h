@@ -7,8 +7,10 @@
 // folder; further failures are only counted. Once every file that failed has
 // been written again, that is logged once as a recovery. SavesFailed() stays
 // true for the rest of the run, so a headless run can exit with an error.
-// Starts afresh with each engine. Main thread only.
+// What the player sees of it is save_notice.h. Starts afresh with each
+// engine. Main thread only.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/log/log.h"
@@ -23,5 +25,15 @@ void ReportSuccess(const Logger& log, const std::filesystem::path& file);
 bool SavesFailed();
 // Number of failed saves in this run.
 int FailedSaves();
+
+// Times saving began to fail in this run (each logged once), and times it
+// worked again after that.
+int Outages();
+int Recoveries();
+// The reason the latest outage began with, and whether it was a full disk.
+const std::string& OutageReason();
+bool OutageIsDiskFull();
+// Whether a failure's reason is a full disk (or a used-up quota).
+bool IsDiskFull(std::string_view reason);
 
 }  // namespace platform::saves

@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
+
 #include "platform/app/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
@@ -30,8 +32,9 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
   std::erase_if(Systems(), [this](auto& s) { return !s || s.get() == this; });
-  pressed_ = false;
-  pointer_.Reset();
+  primary_.pressed = false;
+  primary_.data.Reset();
+  secondary_.clear();
 }
 
 void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
@@ -70,29 +73,56 @@ RaycastResult EventSystem::RaycastTop(Vec2 screen) {
   return top;
 }
 
-bool EventSystem::IsPointerOverUi() const { return RaycastTop(pointer_.position).valid(); }
+bool EventSystem::IsPointerOverUi() const { return RaycastTop(primary_.data.position).valid(); }
 
 void EventSystem::Update() {
   if (current() != this || !sendPointerEvents) return;
   const Input& in = CurrentEngine().input();
+  primary_.data.pointerId = in.primaryPointerId();
   Process(in.pointerPosition(), in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.scrollDelta());
+  ProcessSecondary(in.secondaryPointers());
 }
 
 void EventSystem::Process(Vec2 position, bool down, bool held, bool up, Vec2 scroll) {
-  pointer_.delta = position - pointer_.position;
-  pointer_.position = position;
-  pointer_.scrollDelta = scroll;
-  if (down) {
-    if (pressed_) Release();  // a release we never saw
-    Press();
-  } else if (pressed_ && (held || up)) {
-    Move();
-  }
-  if (up && pressed_) Release();
+  primary_.data.scrollDelta = scroll;
+  Step(primary_, position, down, held, up);
 }
 
-void EventSystem::Press() {
-  PointerEventData& p = pointer_;
+void EventSystem::ProcessSecondary(const std::vector<PointerState>& pointers) {
+  for (const PointerState& p : pointers) {
+    auto it = std::find_if(secondary_.begin(), secondary_.end(), [&](const Tracked& t) { return t.data.pointerId == p.id; });
+    if (it == secondary_.end()) {
+      Tracked fresh;
+      fresh.data.pointerId = p.id;
+      fresh.data.position = p.position;
+      secondary_.push_back(fresh);
+      it = secondary_.end() - 1;
+    }
+    Step(*it, p.position, p.down, p.held, p.up);
+  }
+  // A pointer that left the list without a release we saw is released now.
+  for (Tracked& t : secondary_) {
+    const bool listed = std::any_of(pointers.begin(), pointers.end(), [&](const PointerState& p) { return p.id == t.data.pointerId; });
+    if (!listed && t.pressed) Release(t);
+  }
+  std::erase_if(secondary_, [](const Tracked& t) { return !t.pressed; });
+}
+
+void EventSystem::Step(Tracked& t, Vec2 position, bool down, bool held, bool up) {
+  PointerEventData& p = t.data;
+  p.delta = position - p.position;
+  p.position = position;
+  if (down) {
+    if (t.pressed) Release(t);  // a release we never saw
+    Press(t);
+  } else if (t.pressed && (held || up)) {
+    Move(t);
+  }
+  if (up && t.pressed) Release(t);
+}
+
+void EventSystem::Press(Tracked& t) {
+  PointerEventData& p = t.data;
   p.eligibleForClick = true;
   p.dragging = false;
   p.useDragThreshold = true;
@@ -112,17 +142,17 @@ void EventSystem::Press() {
   p.pointerDrag = GetEventHandler<IDragHandler>(hit);
   if (Object* drag = p.pointerDrag.get())
     Execute<IInitializePotentialDragHandler>(drag, [&](auto& h) { h.OnInitializePotentialDrag(p); });
-  pressed_ = true;
+  t.pressed = true;
 }
 
-void EventSystem::Move() {
-  PointerEventData& p = pointer_;
+void EventSystem::Move(Tracked& t) {
+  PointerEventData& p = t.data;
   Object* drag = p.pointerDrag.get();
   if (!drag) return;
   bool moving = p.delta.SqrLength() > 0;
   if (!p.dragging && moving) {
-    float t = float(pixelDragThreshold);
-    if (!p.useDragThreshold || (p.position - p.pressPosition).SqrLength() >= t * t) {
+    float threshold = float(pixelDragThreshold);
+    if (!p.useDragThreshold || (p.position - p.pressPosition).SqrLength() >= threshold * threshold) {
       Execute<IBeginDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(p); });
       p.dragging = true;
       // A drag taken by something else cancels the press: no click follows.
@@ -137,8 +167,8 @@ void EventSystem::Move() {
   if (p.dragging && moving) Execute<IDragHandler>(drag, [&](auto& h) { h.OnDrag(p); });
 }
 
-void EventSystem::Release() {
-  PointerEventData& p = pointer_;
+void EventSystem::Release(Tracked& t) {
+  PointerEventData& p = t.data;
   p.pointerCurrentRaycast = RaycastTop(p.position);
   Object* press = p.pointerPress.get();
   if (press) Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(p); });
@@ -152,7 +182,7 @@ void EventSystem::Release() {
   p.pointerDrag = nullptr;
   p.dragging = false;
   p.eligibleForClick = false;
-  pressed_ = false;
+  t.pressed = false;
 }
 
 }  // namespace platform::ui

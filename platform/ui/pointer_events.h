@@ -23,6 +23,7 @@ struct RaycastResult {
 struct PointerEventData {
   enum class InputButton { Left, Right, Middle };
   InputButton button = InputButton::Left;  // the finger, or the mouse button that acts as one
+  int pointerId = 0;     // the platform's pointer: 0 the mouse, 1 and up fingers (see Input)
   Vec2 position{};       // pixels from the bottom-left, y up
   Vec2 delta{};          // since the last frame
   Vec2 pressPosition{};

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/app/engine.h"
+#include "platform/resources/changed_assets.h"
 #include "platform/resources/unused_assets.h"
 
 namespace platform::ui {
@@ -12,6 +13,7 @@ std::map<std::string, SpritePtr, std::less<>>& Cache() {
   static bool hooked = [] {
     OnEngineReset([] { Cache().clear(); });
     resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache()); });
+    resources::AddChangedReleaser([](std::string_view path) { resources::Forget(Cache(), path); });
     return true;
   }();
   (void)hooked;

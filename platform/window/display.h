@@ -15,11 +15,19 @@ namespace platform {
 class Engine;
 class Renderer;
 
+// The GL a display draws with. The renderer keeps to what both offer.
+enum class GraphicsApi {
+  Any,      // OpenGL 3.3 core, else GLES 3.0; BRISK_GL=desktop or BRISK_GL=gles in the environment picks one
+  Desktop,  // OpenGL 3.3 core only
+  Gles,     // GLES 3.0 only, the phone's API (over EGL, as on a phone)
+};
+
 struct DisplayOptions {
   bool window = true;      // an on-screen window
   bool offscreen = false;  // a GL context with no display server (SDL's offscreen driver)
   int width = 360, height = 640;
   std::string title = "Brisk";
+  GraphicsApi api = GraphicsApi::Any;
 };
 
 class Display {

@@ -2,8 +2,10 @@
 
 #include "platform/render/gl_driver_pins.h"
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/app/engine.h"
@@ -14,6 +16,18 @@ namespace platform {
 namespace {
 
 const Logger kLog{"Display"};
+
+// The API asked for; with none, the one BRISK_GL names (to look at the
+// phone's API in any program), else either.
+GraphicsApi Chosen(GraphicsApi asked) {
+  if (asked != GraphicsApi::Any) return asked;
+  const char* env = std::getenv("BRISK_GL");
+  std::string_view named = env ? env : "";
+  if (named == "gles") return GraphicsApi::Gles;
+  if (named == "desktop") return GraphicsApi::Desktop;
+  if (!named.empty()) kLog.Warning("BRISK_GL=\"{}\" is neither \"desktop\" nor \"gles\"; using either", named);
+  return GraphicsApi::Any;
+}
 
 }  // namespace
 
@@ -33,7 +47,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Engine& engine, const DisplayOption
     kLog.Error("no display server for a window (SDL offers only \"{}\")", driver);
     return nullptr;
   }
-  if (!d->CreateWindowAndContext(options, false) && !d->CreateWindowAndContext(options, true)) return nullptr;
+  const GraphicsApi api = Chosen(options.api);
+  bool made = api != GraphicsApi::Gles && d->CreateWindowAndContext(options, false);
+  if (!made && api != GraphicsApi::Desktop) made = d->CreateWindowAndContext(options, true);
+  if (!made) return nullptr;
   SDL_GL_MakeCurrent(d->window_, d->context_);
   d->renderer_ = GlRenderer::Create();
   if (!d->renderer_) return nullptr;
@@ -71,6 +88,10 @@ bool SdlDisplay::CreateWindowAndContext(const DisplayOptions& options, bool gles
     kLog.Error("cannot open a window: {}", SDL_GetError());
     return false;
   }
+  // EGL keeps the bound API per thread; SDL binds desktop GL for a core
+  // context but does not bind GLES back, so after a desktop display on this
+  // thread a GLES request would make a desktop context.
+  if (gles) eglBindAPI(EGL_OPENGL_ES_API);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     kLog.Error("no {} context: {}", gles ? "GLES 3.0" : "OpenGL 3.3 core", SDL_GetError());

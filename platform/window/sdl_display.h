@@ -1,6 +1,7 @@
 #pragma once
 // The SDL display: a window (or SDL's offscreen video driver) with a GL 3.3
-// core context, GLES 3.0 when core is not offered, and the GL renderer.
+// core context or a GLES 3.0 one (as the options ask; by default GLES when
+// core is not offered), and the GL renderer.
 #include <memory>
 
 #include "platform/render/gl_renderer.h"

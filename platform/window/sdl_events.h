@@ -1,7 +1,10 @@
 #pragma once
-// SDL's events in the platform's terms: the mouse as the one touch pointer
-// (positions flipped to pixels from the bottom-left), Escape, Backspace and
+// SDL's events in the platform's terms: the mouse as pointer 0 (positions
+// flipped to pixels from the bottom-left), each finger of a touch screen as
+// a pointer of its own (1 and up, while it presses), Escape, Backspace and
 // the Android back key as back, focus as pause and resume, closing as quit.
+// The mouse events SDL makes up from touches are dropped: the fingers
+// themselves come through.
 #include "platform/math/vector.h"
 
 union SDL_Event;

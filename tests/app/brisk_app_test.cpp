@@ -84,6 +84,19 @@ TEST_F(BriskApp, AutoplayTapsThroughTheMenusAndWinsLevels) {
   EXPECT_GE(s["profile"]["level"].get<int>(), 2) << s.dump(2);
 }
 
+TEST_F(BriskApp, TheLanguageFlagIsKeptForLaterRunsAndDebugModeShowsTheConsole) {
+  ASSERT_EQ(RunBrisk(common() + " --frames 200 --lang fa --debug on"), 0);
+  auto first = Summary(state());
+  EXPECT_EQ(first["game"]["language"], "fa");
+  EXPECT_EQ(first["game"]["console"], true);
+  ASSERT_EQ(RunBrisk(common() + " --frames 120 --debug off"), 0);
+  auto second = Summary(state());
+  EXPECT_EQ(second["game"]["language"], "fa") << "the choice is stored";
+  EXPECT_EQ(second["game"]["console"], false);
+  ASSERT_EQ(RunBrisk(common() + " --frames 120 --lang en"), 0);
+  EXPECT_EQ(Summary(state())["game"]["language"], "en");
+}
+
 TEST_F(BriskApp, BadFlagsAndInputsSayWhyAndExitNonZero) {
   std::string out;
   struct Case { std::string args; int code; const char* says; };
@@ -103,7 +116,8 @@ TEST_F(BriskApp, BadFlagsAndInputsSayWhyAndExitNonZero) {
   std::ofstream(noConfigs / "Configs" / "Config.json") << "{}";
   const std::string run = "--headless --frames 5 --data-dir " + data_.path().string();
   for (const Case& c : {Case{"--frames", 2, "needs a value"}, Case{"--frames -3", 2, "whole number"},
-                        Case{"--bogus", 2, "unknown flag"}, Case{"--headless --input /no/such/file", 2, "cannot read"},
+                        Case{"--bogus", 2, "unknown flag"}, Case{"--debug maybe", 2, "needs on or off"},
+                        Case{run + " --lang xx", 2, "not a language of the game (en, fa)"}, Case{"--headless --input /no/such/file", 2, "cannot read"},
                         Case{"--headless --input " + badScript.string(), 2, "no usable events"},
                         Case{"--headless --input " + numberType.string(), 2, "no usable events"},
                         Case{run + " --input " + folder.string(), 2, "it is a folder"},
@@ -121,7 +135,8 @@ TEST_F(BriskApp, HelpSaysWhatEveryFlagDoes) {
   ASSERT_EQ(RunBrisk("--help", &out), 0);
   // Each flag starts a line of its own and is followed by what it does.
   for (const char* flag : {"--headless", "--frames N", "--data-dir DIR", "--seed S", "--input FILE", "--autoplay",
-                           "--screenshot FILE", "--state-out FILE", "--assets DIR", "--check-content", "--help"}) {
+                           "--screenshot FILE", "--state-out FILE", "--assets DIR", "--lang CODE", "--debug on|off",
+                           "--check-content", "--watch", "--help"}) {
     const std::string line = "\n  " + std::string(flag);
     const auto at = out.find(line);
     ASSERT_NE(at, std::string::npos) << flag << "\n" << out;
@@ -218,6 +233,25 @@ TEST_F(BriskApp, AScreenshotRunEndsWhereAHeadlessRunDoesAndShowsItsLastFrame) {
 TEST_F(BriskApp, TheContentCheckPassesOnTheShippedAssets) {
   std::string out;
   EXPECT_EQ(RunBrisk("--check-content", &out), 0) << out;
+}
+
+TEST_F(BriskApp, TheContentCheckNamesALayoutWhoseMemberObjectWasRenamedAway) {
+  TempDir assets;
+  fs::copy(BRISK_SOURCE_DIR "/assets", assets.path(), fs::copy_options::recursive);
+  const fs::path layout = assets.path() / "States" / "State_Win.json";
+  std::ifstream in(layout);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  const std::string from = R"("name": "Next")";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), R"("name": "Onwards")");
+  std::ofstream(layout) << text;
+  std::string out;
+  EXPECT_EQ(RunBrisk("--assets " + assets.path().string() + " --check-content", &out), 1) << out;
+  EXPECT_NE(out.find("States/State_Win.json: components[2] (State_Win).nextButton: no object named \"Next\"\n"
+                     "1 content problem(s)"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

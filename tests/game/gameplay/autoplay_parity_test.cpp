@@ -26,7 +26,9 @@ TEST(AutoplayParity, TheGamesAutoplayPlaysLevelsOneToTenLikeTheSimulator) {
   brisk::AppOptions options;
   options.headless = true;
   options.autoplay = true;
-  options.frames = 12000;  // ten levels with their menus take about 10500
+  // Ten levels with their menus take about 10500, and the two careless
+  // attempts at level 9 (a revive given up, then a loss) about 1500 more.
+  options.frames = 14000;
   options.dataDir = data.path().string();
   options.stateOut = (data.path() / "state.json").string();
   ASSERT_EQ(brisk::RunApp(options), 0);
@@ -37,7 +39,9 @@ TEST(AutoplayParity, TheGamesAutoplayPlaysLevelsOneToTenLikeTheSimulator) {
   const platform::Json summary = platform::Json::parse(in, nullptr, false);
   ASSERT_TRUE(summary.contains("autoplay")) << summary.dump(2);
   std::map<int, platform::Json> played;
-  for (const auto& level : summary["autoplay"]["levels"]) played.emplace(level["level"].get<int>(), level);
+  // A careless attempt plays differently by design; the level's next one is compared.
+  for (const auto& level : summary["autoplay"]["levels"])
+    if (!level.value("careless", false)) played.emplace(level["level"].get<int>(), level);
   for (int number = 1; number <= 10; ++number) {
     SCOPED_TRACE("level " + std::to_string(number));
     auto it = played.find(number);

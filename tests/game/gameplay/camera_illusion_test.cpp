@@ -57,6 +57,22 @@ TEST_F(CameraTest, RunningFollowsBehindAndAFeverWidensTheView) {
   EXPECT_NEAR(camera->fieldOfView, 63, 1e-3);
 }
 
+TEST_F(CameraTest, AKnockBackShakesTheViewAndItSettlesBackOnTheFollowPose) {
+  hero->Go();
+  Frames(3 * 60);
+  hero->Impulsed();
+  float widest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    widest = std::max(widest, platform::Distance(camera->transform().localPosition(), heroCamera->position));
+  }
+  EXPECT_GT(widest, 0.03f);
+  EXPECT_LT(widest, 0.25f);
+  Frames(60);
+  EXPECT_EQ(camera->transform().localPosition(), heroCamera->position);
+  EXPECT_EQ(camera->transform().Find(brisk::HeroCamera::kShakeTag)->localPosition(), Vec3(0, 0, 0));
+}
+
 TEST_F(CameraTest, AfterAFallTheCameraStaysWhereItWas) {
   hero->Go();
   ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Losing; }, 900));

@@ -4,6 +4,7 @@
 #include "game/gameplay/opening.h"
 #include "game/gameplay/road.h"
 #include "game/model/factory.h"
+#include "platform/physics/collider.h"
 #include "platform/resources/templates.h"
 
 namespace gameplay_test {
@@ -22,6 +23,27 @@ TEST_F(RoadContentTest, EveryRoadPieceAndTemplateBuildsCleanly) {
   for (const std::string& path : paths) {
     auto problems = platform::Templates::Validate(path);
     EXPECT_TRUE(problems.empty()) << path << ": " << (problems.empty() ? "" : problems.front());
+  }
+}
+
+TEST_F(RoadContentTest, GemsAndKeysBobAndTurnOnlyTheirLooks) {
+  for (const char* path : {"Game/Prefabs/Gem", "Game/Prefabs/Key"}) {
+    platform::Object* pickup = platform::Templates::Instantiate(path);
+    ASSERT_NE(pickup, nullptr) << path;
+    std::vector<std::pair<platform::Transform*, platform::Vec3>> triggers;
+    pickup->Visit([&](platform::Object& o) {
+      if (o.GetComponent<platform::Collider>()) triggers.emplace_back(&o.transform(), o.transform().position());
+      return true;
+    });
+    platform::Transform* model = pickup->transform().Find(std::string(path) == "Game/Prefabs/Gem" ? "Pickup/Model" : "Model");
+    ASSERT_NE(model, nullptr) << path;
+    const platform::Vec3 rest = model->position();
+    const platform::Quat facing = model->rotation();
+    Frames(40);
+    EXPECT_GT(model->position().y, rest.y + 0.05f) << path;
+    EXPECT_GT(platform::Angle(model->rotation(), facing), 30) << path;
+    for (auto& [t, at] : triggers) EXPECT_EQ(t->position(), at) << path << ": a trigger moved";
+    world().Destroy(pickup);
   }
 }
 

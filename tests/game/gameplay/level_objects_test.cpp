@@ -328,5 +328,21 @@ TEST_F(LevelObjectsTest, AutoRotateTurnsByItsStepEveryFrame) {
   EXPECT_NEAR(o->transform().localEulerAngles().y, 30, 1e-3);
 }
 
+TEST_F(LevelObjectsTest, AutoRotateTurnsAsTheTransformWouldAndFollowsANewStep) {
+  platform::Object* o = world().CreateObject("Spinner");
+  o->transform().SetLocalEulerAngles({45, 0, 45});
+  auto* spin = o->AddComponent<brisk::AutoRotate>();
+  platform::Transform& shadow = world().CreateObject("Shadow")->transform();  // turned by hand
+  shadow.SetLocalEulerAngles({45, 0, 45});
+  for (platform::Vec3 step : {platform::Vec3{0, 3, 0}, platform::Vec3{0, -7.5f, 2}, platform::Vec3{0, 0, 0}}) {
+    spin->rotation = step;
+    for (int frame = 0; frame < 5; ++frame) {
+      Frames(1);
+      shadow.Rotate(step);
+      ASSERT_EQ(o->transform().localRotation(), shadow.localRotation()) << "to the bit, at step y " << step.y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gameplay_test

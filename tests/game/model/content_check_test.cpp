@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -164,6 +165,77 @@ TEST_F(ContentCheckTest, BonusListingOutOfStepIsOneProblem) {
       << problems[0];
   EXPECT_NE(problems[0].find("\"Piece1\" lands on \"Piece0\""), std::string::npos) << problems[0];
 }
+
+// A layout edited the way a designer slips: one problem, naming the file and
+// the member, style, colour or file that went missing.
+struct LayoutSlip {
+  const char* name;
+  const char* file;
+  const char* from;  // text replaced in the shipped file
+  const char* to;    // none: the file is removed
+  const char* problem;
+};
+
+std::ostream& operator<<(std::ostream& out, const LayoutSlip& c) { return out << c.name; }
+
+class LayoutSlipTest : public ContentCheckTest, public ::testing::WithParamInterface<LayoutSlip> {};
+
+TEST_P(LayoutSlipTest, InACopyOfTheShippedAssetsIsExactlyOneProblemNamingTheLayout) {
+  UseCopyOfShippedAssets();
+  const LayoutSlip& slip = GetParam();
+  const auto file = content() / slip.file;
+  if (slip.from) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(slip.from);
+    ASSERT_NE(at, std::string::npos) << slip.from << " is not in " << slip.file;
+    if (slip.to) text.replace(at, std::string(slip.from).size(), slip.to);
+    else text.clear();
+    if (slip.to) Write(slip.file, text);
+    else std::filesystem::remove(file);
+  } else {
+    Write(slip.file, slip.to);
+  }
+  platform::resources::ClearCache();
+  auto problems = CheckContent();
+  ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+  EXPECT_EQ(problems[0], slip.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutSlipTest,
+    ::testing::Values(
+        LayoutSlip{"MemberObjectRenamedAway", "States/State_Main.json", R"("name": "Play")", R"("name": "Start")",
+                   "States/State_Main.json: components[2] (State_Main).playButton: no object named \"Play\""},
+        LayoutSlip{"FrameworkMemberObjectRenamedAway", "Tessaro/Popup_Confirm.json", R"("name": "Desc")",
+                   R"("name": "Description")",
+                   "Tessaro/Popup_Confirm.json: components[2] (Popup_Confirm).descLabel: no object named \"Desc\""},
+        LayoutSlip{"UnknownStyle", "States/Popup_Pause.json", R"("style": "CalmButton")", R"("style": "CalmButon")",
+                   "States/Popup_Pause.json: children[3].style: no style named \"CalmButon\""},
+        LayoutSlip{"UnknownColour", "States/State_Playing.json", R"("color": "heroBar")", R"("color": "heroBarr")",
+                   "States/State_Playing.json: children[2].children[0].components[1] (Image).color: "
+                   "no colour named \"heroBarr\""},
+        LayoutSlip{"MissingSprite", "States/Popup_Prelose.json", R"("color": "play", "imageType")",
+                   R"("color": "play", "sprite": "States/Ring", "imageType")",
+                   "States/Popup_Prelose.json: children[1].children[1].components[1].sprite: no image \"States/Ring\""},
+        LayoutSlip{"StyleOfNoComponentType", "States/Styles.json", R"("Label": { "Text")", R"("Label": { "Txt")",
+                   "States/Styles.json: styles.Label.Txt: no component type \"Txt\""},
+        LayoutSlip{"StyleExtendingNoStyle", "States/Styles.json", R"("Backdrop": { "extends": "Stretch")",
+                   R"("Backdrop": { "extends": "Strech")",
+                   "States/Styles.json: styles.Backdrop: style: \"Backdrop\" extends \"Strech\", which is no style"},
+        LayoutSlip{"ScreenWithoutItsLayout", "States/Popup_Lose.json", "{", nullptr,
+                   "States/Popup_Lose.json: missing (the layout of the screen Popup_Lose)"},
+        LayoutSlip{"LabelKeyWithoutText", "States/Popup_Pause.json", R"("stringKey": "Pause.Home")",
+                   R"("stringKey": "Pause.Homme")",
+                   "States/Popup_Pause.json: children[3].children[0].components[2].stringKey: "
+                   "no text for the key \"Pause.Homme\""},
+        LayoutSlip{"TableKeyMissingALanguage", "LocalKit/Brisk.json", R"("Win.Next": ["NEXT", "بعدی"])",
+                   R"("Win.Next": ["NEXT"])", "LocalKit/Brisk.json: Win.Next: 1 text(s) for 2 languages"},
+        LayoutSlip{"TableMemberNotTexts", "LocalKit/Tessaro.json", R"("Confirm.No": ["NO", "نه"])",
+                   R"("Confirm.No": "NO")", "LocalKit/Tessaro.json: Confirm.No: expected a list of texts"},
+        LayoutSlip{"LayoutOfNoScreen", "States/State_Shop.json", nullptr, R"({"name": "State_Shop"})",
+                   "States/State_Shop.json: no screen class State_Shop reads this layout"}),
+    [](const ::testing::TestParamInfo<LayoutSlip>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brisk

@@ -7,8 +7,8 @@
 
 namespace brisk::testing {
 
-void GameBootTest::Boot() {
-  platform::resources::SetRoot(BRISK_SOURCE_DIR "/assets");
+void GameBootTest::Boot(const std::filesystem::path& assets) {
+  platform::resources::SetRoot(assets);
   // As in a headless run: no network checks.
   tessaro::Core::Instance().CheckInternetConnection = false;
   StartGame();

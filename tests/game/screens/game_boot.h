@@ -3,6 +3,7 @@
 // start-up table's four moments and the first scene, over the shipped
 // content and a fresh data folder. Tests then step frames and act as the
 // player would.
+#include <filesystem>
 #include <functional>
 
 #include "framework/screens/game_manager.h"
@@ -12,8 +13,9 @@ namespace brisk::testing {
 
 class GameBootTest : public testing_support::EngineTest {
  protected:
-  // Runs the start-up, then steps frames until the main screen has started.
-  void Boot();
+  // Runs the start-up over `assets` (the shipped content unless given), then
+  // steps frames until the main screen has started.
+  void Boot(const std::filesystem::path& assets = BRISK_SOURCE_DIR "/assets");
   // Steps frames until the current state is a T (which starts on the next
   // frame); none after `maxFrames`.
   template <class T>

@@ -62,7 +62,8 @@ TEST_F(InfrastructureConfigTest, StoredDebugModeIsAppliedWhenTheAssetLoads) {
 TEST_F(InfrastructureConfigTest, AssetValuesAndDefaults) {
   WriteAsset(R"({"update": {"mode": 2}, "debugCode": "2468", "adPlaces": {"rewardedMinLevel": 3}})");
   EXPECT_EQ(Config::Update().mode, model::Update::Force);
-  EXPECT_EQ(Config::AdPlaces()["rewardedMinLevel"], 3);
+  EXPECT_EQ(Config::AdPlaces().rewardedMinLevel, 3);
+  EXPECT_EQ(Config::AdPlaces().interstitialMinLevel, 0) << "what the asset leaves out keeps its default";
   EXPECT_TRUE(Config::Notifications().is_object());
   EXPECT_TRUE(Config::IsDebugCode("2468"));
   EXPECT_FALSE(Config::IsDebugCode("24680"));

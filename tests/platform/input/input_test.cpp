@@ -72,4 +72,69 @@ TEST(InputQueue, ScrollingIsAtMostAScreenAFrameAndTheScreenSizeStaysFinite) {
   EXPECT_EQ(input.screenSize(), Vec2(360, 640));
 }
 
+TEST(InputPointers, FingersPressTogetherAndTheFirstOneLeads) {
+  Input input;
+  input.Push({Type::PointerDown, {10, 10}, 1, 3});
+  input.Push({Type::PointerDown, {200, 300}, 1, 4});
+  input.BeginFrame(1);
+  // The first finger is the primary pointer; the other is listed beside it.
+  EXPECT_EQ(input.primaryPointerId(), 3);
+  EXPECT_TRUE(input.pointerDown());
+  EXPECT_EQ(input.pointerPosition(), Vec2(10, 10));
+  ASSERT_EQ(input.secondaryPointers().size(), 1u);
+  EXPECT_EQ(input.secondaryPointers()[0].id, 4);
+  EXPECT_TRUE(input.secondaryPointers()[0].down);
+  EXPECT_EQ(input.touchCount(), 2);
+
+  input.Push({Type::PointerMove, {230, 290}, 2, 4});
+  input.Push({Type::PointerMove, {240, 280}, 2, 4});
+  input.BeginFrame(2);
+  const auto& second = input.secondaryPointers()[0];
+  EXPECT_FALSE(second.down);
+  EXPECT_TRUE(second.held);
+  EXPECT_EQ(second.position, Vec2(240, 280));
+  EXPECT_EQ(second.delta, Vec2(40, -20));
+  EXPECT_EQ(input.pointerPosition(), Vec2(10, 10));  // the primary finger held still
+  EXPECT_EQ(input.pointerDelta(), Vec2(0, 0));
+
+  // The leading finger lifts; the other goes on as a secondary pointer until it lifts too.
+  input.Push({Type::PointerUp, {10, 10}, 3, 3});
+  input.BeginFrame(3);
+  EXPECT_TRUE(input.pointerUp());
+  EXPECT_EQ(input.secondaryPointers().size(), 1u);
+  input.Push({Type::PointerUp, {240, 280}, 4, 4});
+  input.BeginFrame(4);
+  ASSERT_EQ(input.secondaryPointers().size(), 1u);
+  EXPECT_TRUE(input.secondaryPointers()[0].up);
+  input.BeginFrame(5);
+  EXPECT_TRUE(input.secondaryPointers().empty());
+  EXPECT_EQ(input.touchCount(), 0);
+  // With nothing pressing, the mouse leads again as soon as it moves.
+  input.Push({Type::PointerMove, {50, 60}, 6, 0});
+  input.BeginFrame(6);
+  EXPECT_EQ(input.primaryPointerId(), 0);
+  EXPECT_EQ(input.pointerPosition(), Vec2(50, 60));
+}
+
+TEST(InputPointers, EachPointerKeepsOnePressAndOneReleaseAFrame) {
+  Input input;
+  input.Push({Type::PointerDown, {10, 10}, 1, 0});
+  input.Push({Type::PointerDown, {90, 90}, 1, 1});
+  input.Push({Type::PointerUp, {90, 90}, 1, 1});  // a tap within the frame
+  input.Push({Type::PointerMove, {500, -5}, 1, 7});  // a finger never seen pressing: nothing
+  input.BeginFrame(1);
+  ASSERT_EQ(input.secondaryPointers().size(), 1u);
+  EXPECT_TRUE(input.secondaryPointers()[0].down);
+  EXPECT_FALSE(input.secondaryPointers()[0].up);
+  input.BeginFrame(2);
+  ASSERT_EQ(input.secondaryPointers().size(), 1u);
+  EXPECT_TRUE(input.secondaryPointers()[0].up);
+  EXPECT_TRUE(input.pointerHeld());
+  // Positions stop at the screen's edge for every pointer.
+  input.Push({Type::PointerDown, {1000, -50}, 3, 2});
+  input.BeginFrame(3);
+  ASSERT_EQ(input.secondaryPointers().size(), 1u);
+  EXPECT_EQ(input.secondaryPointers()[0].position, Vec2(360, 0));
+}
+
 }  // namespace

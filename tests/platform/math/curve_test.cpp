@@ -104,3 +104,33 @@ TEST(MinMaxCurve, ModesPickTheirValue) {
   MinMaxGradient two(Color::Black(), Color::White());
   EXPECT_NEAR(two.Evaluate(0, 0.5f).r, 0.5f, 1e-5f);
 }
+
+struct RangesHolder {
+  MinMaxCurve range, curves;
+  MinMaxGradient gradients;
+  BRISK_RECORD(RangesHolder, range, curves, gradients)
+};
+
+TEST(MinMaxCurve, EveryFormReadsFromContentAndTwoCurvesBlend) {
+  RangesHolder h;
+  RecordIssues issues;
+  ASSERT_TRUE(FromJsonText(R"({"range": [40, 90],
+      "curves": {"mode": "TwoCurves", "curveMin": {"keys": [[0, 0], [1, 0]]}, "curveMax": {"keys": [[0, 0], [1, 2]]},
+                 "curveMultiplier": 3},
+      "gradients": {"mode": "TwoGradients",
+                    "gradientMin": {"colorKeys": [{"color": "#000000", "time": 0}]},
+                    "gradientMax": {"colorKeys": [{"color": "#FFFFFF", "time": 0}]}}})", h));
+  EXPECT_TRUE(issues.empty());
+  EXPECT_EQ(h.range.Evaluate(0.7f, 0.5f), 65);
+  EXPECT_NEAR(h.curves.Evaluate(1, 0.5f), 3, 1e-5f);  // halfway between 0 and 2, times 3
+  EXPECT_NEAR(h.gradients.Evaluate(0.3f, 0.25f).r, 0.25f, 1e-5f);
+  RangesHolder back;
+  ASSERT_TRUE(FromJsonText(ToJsonText(h), back));
+  EXPECT_EQ(back.range, h.range);
+  EXPECT_EQ(back.curves, h.curves);
+  EXPECT_EQ(back.gradients, h.gradients);
+  ASSERT_TRUE(FromJsonText(R"({"range": [1, 2, 3]})", back));
+  ASSERT_EQ(issues.issues().size(), 1u);
+  EXPECT_NE(issues.issues()[0].find("range"), std::string::npos);
+  EXPECT_EQ(back.range, h.range) << "keeps what it had";
+}

@@ -59,4 +59,14 @@ TEST(PhysicsDeterminism, SameInputsGiveTheSameWorld) {
   EXPECT_NE(first, SimulateAndHash(239)) << "the hash does see the motion";
 }
 
+// The same world on every CPU the game runs on: x86-64 desktops and the
+// phones' arm64 (scripts/device-check runs this suite under emulation). After
+// a change to the physics or to the scene's maths a new value is expected; a
+// value that differs on one CPU only is a floating-point difference between
+// them (a fused multiply-add, a library built with other flags) to be found.
+TEST(PhysicsDeterminism, TheWorldIsTheSameOnEveryCpu) {
+  const std::uint64_t hash = SimulateAndHash(240);
+  EXPECT_EQ(hash, 0x903495ea23022c17ull) << "this CPU gives 0x" << std::hex << hash;
+}
+
 }  // namespace

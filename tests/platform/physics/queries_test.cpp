@@ -78,6 +78,39 @@ TEST_F(PhysicsQueries, RaycastReportsPointNormalAndBody) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, &hit));
 }
 
+TEST_F(PhysicsQueries, TurningBallIsFoundWhereItsCentreIs) {
+  // A spinning pickup: a centred ball stays put however it turns, a ball
+  // off its object's centre swings round with the turn, and growing or moving
+  // the object while it turns carries the ball along.
+  Object* centred = Make("Centred", {0, 0, 5});
+  centred->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  centred->GetComponent<SphereCollider>()->SetTrigger(true);
+  Object* swung = Make("Swung", {10, 0, 5});
+  auto* ball = swung->AddComponent<SphereCollider>();
+  ball->SetRadius(0.5f);
+  ball->SetCenter({1, 0, 0});
+  auto distanceFrom = [](Vec3 origin) {
+    RaycastHit hit;
+    bool found = Physics::Raycast(origin, {0, 0, 1}, &hit, 100, Physics::kAllLayers, QueryTriggers::Collide);
+    return found ? hit.distance : -1.f;
+  };
+  for (int turn = 1; turn <= 6; ++turn) {
+    SCOPED_TRACE(turn);
+    centred->transform().Rotate({0, 30, 0});
+    swung->transform().Rotate({0, 30, 0});
+    EXPECT_NEAR(distanceFrom({0, 0, 0}), 4.5f, 1e-3f);
+  }
+  // Half a turn took the off-centre ball from x = 11 to x = 9.
+  EXPECT_EQ(distanceFrom({11, 0, 0}), -1.f);
+  EXPECT_NEAR(distanceFrom({9, 0, 0}), 4.5f, 1e-3f);
+  centred->transform().Rotate({0, 30, 0});
+  centred->transform().SetLocalScale({2, 2, 2});
+  EXPECT_NEAR(distanceFrom({0, 0, 0}), 4.f, 1e-3f);
+  centred->transform().Rotate({0, 30, 0});
+  centred->transform().SetPosition({0, 0, 8});
+  EXPECT_NEAR(distanceFrom({0, 0, 0}), 7.f, 1e-3f);
+}
+
 TEST_F(PhysicsQueries, ColliderMovedByItsTransformIsFoundAtItsNewPlace) {
   Object* parent = Make("Piece", {0, 0, 0});
   Object* block = StaticBox("Block", {0, 0, 5}, {1, 1, 1});

@@ -4,6 +4,7 @@
 // with no texture looks as it does with a white one.
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/mesh_renderer.h"
@@ -14,7 +15,8 @@ namespace {
 
 using namespace platform;
 
-class GlRendererFrames : public testing_support::OffscreenRenderTest {
+// The helpers of these checks, for any way of choosing the API.
+class GlRendererChecks : public testing_support::OffscreenRenderTest {
  protected:
   // Pixels whose colours differ by more than one step in any channel.
   static int Differing(const Texture& a, const Texture& b) {
@@ -32,7 +34,12 @@ class GlRendererFrames : public testing_support::OffscreenRenderTest {
   }
 };
 
-TEST_F(GlRendererFrames, TheSkyFillsOnlyWhatNothingOpaqueCoversAndSeeThroughThingsBlendOverIt) {
+class GlRendererFrames : public GlRendererChecks, public testing::WithParamInterface<GraphicsApi> {
+ protected:
+  GraphicsApi api() const override { return GetParam(); }
+};
+
+TEST_P(GlRendererFrames, TheSkyFillsOnlyWhatNothingOpaqueCoversAndSeeThroughThingsBlendOverIt) {
   TexturePtr empty = Shot();
   ASSERT_NE(empty, nullptr);
   auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
@@ -58,7 +65,7 @@ TEST_F(GlRendererFrames, TheSkyFillsOnlyWhatNothingOpaqueCoversAndSeeThroughThin
   EXPECT_TRUE(Near(frame->Pixel(180, 600), empty->Pixel(180, 600), 0.005f));
 }
 
-TEST_F(GlRendererFrames, AnOverlayCameraDrawsOverTheFirstCamerasSkyWithoutOneOfItsOwn) {
+TEST_P(GlRendererFrames, AnOverlayCameraDrawsOverTheFirstCamerasSkyWithoutOneOfItsOwn) {
   TexturePtr empty = Shot();
   ASSERT_NE(empty, nullptr);
   Object* overlay = world().CreateObject("Overlay");
@@ -90,10 +97,14 @@ void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
 // A closed primitive beside the same triangles in a mesh not marked closed
 // (which draws every face): any difference means the culling dropped faces
 // that show.
-class GlRendererClosedShapes : public GlRendererFrames, public testing::WithParamInterface<ClosedCase> {};
+class GlRendererClosedShapes : public GlRendererChecks,
+                               public testing::WithParamInterface<std::tuple<GraphicsApi, ClosedCase>> {
+ protected:
+  GraphicsApi api() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(GlRendererClosedShapes, DrawExactlyAsTheSameTrianglesDrawnWhole) {
-  const ClosedCase& c = GetParam();
+  const ClosedCase& c = std::get<1>(GetParam());
   if (c.mirroredCamera) {
     Mat4 flip;
     flip.at(0, 0) = -1;
@@ -125,14 +136,17 @@ TEST_P(GlRendererClosedShapes, DrawExactlyAsTheSameTrianglesDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, GlRendererClosedShapes,
-    testing::Values(ClosedCase{"Box", "box", {1, 1, 1}}, ClosedCase{"BoxMirroredInX", "box", {-1, 1, 1}},
-                    ClosedCase{"SphereMirroredInTwoAxes", "sphere", {-1, -1, 1}},
-                    ClosedCase{"CapsuleMirroredInZ", "capsule", {1, 1, -1}},
-                    ClosedCase{"BoxUnderAMirroredCamera", "box", {1, 1, 1}, true},
-                    ClosedCase{"SphereMirroredUnderAMirroredCamera", "sphere", {-1, 1, 1}, true}),
-    [](const testing::TestParamInfo<ClosedCase>& info) { return info.param.name; });
+    testing::Combine(testing_support::kEachGlApi,
+                     testing::Values(ClosedCase{"Box", "box", {1, 1, 1}}, ClosedCase{"BoxMirroredInX", "box", {-1, 1, 1}},
+                                     ClosedCase{"SphereMirroredInTwoAxes", "sphere", {-1, -1, 1}},
+                                     ClosedCase{"CapsuleMirroredInZ", "capsule", {1, 1, -1}},
+                                     ClosedCase{"BoxUnderAMirroredCamera", "box", {1, 1, 1}, true},
+                                     ClosedCase{"SphereMirroredUnderAMirroredCamera", "sphere", {-1, 1, 1}, true})),
+    [](const auto& info) {
+      return std::get<1>(info.param).name + "_" + testing_support::GlApiName(std::get<0>(info.param));
+    });
 
-TEST_F(GlRendererFrames, NoTextureDrawsAsAWhiteOneAndATextureIsSampled) {
+TEST_P(GlRendererFrames, NoTextureDrawsAsAWhiteOneAndATextureIsSampled) {
   auto white = std::make_shared<Texture>();
   white->width = white->height = 2;
   white->rgba.assign(16, 255);
@@ -154,5 +168,7 @@ TEST_F(GlRendererFrames, NoTextureDrawsAsAWhiteOneAndATextureIsSampled) {
   box->mainTexture = red;
   EXPECT_GT(Fraction(*Shot(), 170, 310, 190, 330, Reddish), 0.9f);
 }
+
+BRISK_ON_EACH_GL_API(GlRendererFrames);
 
 }  // namespace

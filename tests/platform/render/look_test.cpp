@@ -15,7 +15,7 @@ namespace {
 
 using namespace platform;
 
-class RenderLook : public testing_support::OffscreenRenderTest {
+class RenderLook : public testing_support::OffscreenRenderTestOnEachApi {
  protected:
   MeshRenderer* Piece(const char* name, const char* primitive, Vec3 at, Vec3 size, Color color,
                       Transform* parent = nullptr) {
@@ -29,7 +29,7 @@ class RenderLook : public testing_support::OffscreenRenderTest {
   }
 };
 
-TEST_F(RenderLook, RunnerSceneReadsAsTheGame) {
+TEST_P(RenderLook, RunnerSceneReadsAsTheGame) {
   renderSettings().ground = true;
   renderSettings().groundHeight = -1.0f;
   renderSettings().fogStart = 30;
@@ -92,5 +92,7 @@ TEST_F(RenderLook, RunnerSceneReadsAsTheGame) {
   EXPECT_GT(Fraction(*frame, 100, 50, 260, 90, white), 0.05f);
   EXPECT_GT(frame->Pixel(10, 5).b, frame->Pixel(10, 5).r + 0.2f);
 }
+
+BRISK_ON_EACH_GL_API(RenderLook);
 
 }  // namespace

@@ -114,3 +114,49 @@ TEST_F(RenderParticles, ContentThatSaysPlayingStartsARun) {
 }
 
 }  // namespace
+
+TEST_F(RenderParticles, ParticlesTurnAndCanRunOnUnscaledTime) {
+  Frames(1);  // the engine's first frame has no length
+  auto* p = Make();
+  p->startSpeed = 0;
+  p->startLifetime = 10;
+  p->startRotation = 30;
+  p->rotationSpeed = 90;
+  p->useUnscaledTime = true;
+  engine().time().SetTimeScale(0);
+  p->Emit(1);
+  EXPECT_EQ(p->particles()[0].rotation, 30);
+  Frames(60);
+  EXPECT_NEAR(p->particles()[0].age, 1, 1e-3f) << "a paused game does not stop it";
+  EXPECT_NEAR(p->particles()[0].rotation, 120, 1e-2f);
+  p->useUnscaledTime = false;
+  Frames(60);
+  EXPECT_NEAR(p->particles()[0].age, 1, 1e-3f);
+}
+
+TEST_F(RenderParticles, TheRendererBesideItChoosesTheLookAndContentReadsTheSheet) {
+  RegisterRenderComponents();
+  auto* p = Make();
+  EXPECT_FALSE(ParticleMaterial(*p).invisible);
+  EXPECT_NE(ParticleMaterial(*p).texture, nullptr) << "soft round dots";
+  const auto* type = ComponentTypes::Find("ParticleSystemRenderer");
+  ASSERT_NE(type, nullptr);
+  Component* look = type->add(p->object());
+  type->load(*look, Json::parse(R"({"shader": "Tessaro/UI/Hidden"})"));
+  EXPECT_TRUE(ParticleMaterial(*p).invisible) << "the shipped hidden shader draws nothing";
+
+  const auto* system = ComponentTypes::Find("ParticleSystem");
+  Object* o = world().CreateObject("Sheet");
+  Component* c = system->add(*o);
+  RecordIssues issues;
+  system->load(*c, Json::parse(R"({"textureSheetAnimation": {"enabled": true, "numTilesX": 4, "numTilesY": 2,
+                                    "animation": "SingleRow", "rowIndex": 1}})"));
+  const auto& sheet = static_cast<ParticleSystem*>(c)->textureSheetAnimation;
+  EXPECT_TRUE(issues.empty());
+  EXPECT_TRUE(sheet.enabled);
+  EXPECT_EQ(sheet.numTilesX, 4);
+  EXPECT_EQ(sheet.animation, TextureSheetAnimation::Animation::SingleRow);
+  system->load(*c, Json::parse(R"({"textureSheetAnimation": {"animation": "Diagonal"}})"));
+  ASSERT_EQ(issues.issues().size(), 1u);
+  EXPECT_NE(issues.issues()[0].find("animation"), std::string::npos) << issues.issues()[0];
+}

@@ -27,7 +27,7 @@ namespace {
 
 using namespace platform;
 
-class RenderOffscreenFrames : public testing_support::OffscreenRenderTest {
+class RenderOffscreenFrames : public testing_support::OffscreenRenderTestOnEachApi {
  protected:
   void SetUp() override {
     OffscreenRenderTest::SetUp();
@@ -39,14 +39,14 @@ class RenderOffscreenFrames : public testing_support::OffscreenRenderTest {
   MeshRenderer* box_ = nullptr;
 };
 
-TEST_F(RenderOffscreenFrames, EveryDrawnFrameIsFlushed) {
+TEST_P(RenderOffscreenFrames, EveryDrawnFrameIsFlushed) {
   const int before = flushes;
   Frames(12);
   EXPECT_EQ(display_->renderer().framesDrawn(), 12);
   EXPECT_GE(flushes - before, 12);
 }
 
-TEST_F(RenderOffscreenFrames, OnRequestOnlyAskedFramesAreDrawnAndHooksRunEveryFrame) {
+TEST_P(RenderOffscreenFrames, OnRequestOnlyAskedFramesAreDrawnAndHooksRunEveryFrame) {
   Renderer& renderer = display_->renderer();
   renderer.SetDrawOnRequest(true);
   Frames(10);
@@ -58,7 +58,7 @@ TEST_F(RenderOffscreenFrames, OnRequestOnlyAskedFramesAreDrawnAndHooksRunEveryFr
   EXPECT_EQ(preRenders_, 13);
 }
 
-TEST_F(RenderOffscreenFrames, ACaptureOfASkippedFrameDrawsTheSceneAsItIsNow) {
+TEST_P(RenderOffscreenFrames, ACaptureOfASkippedFrameDrawsTheSceneAsItIsNow) {
   Renderer& renderer = display_->renderer();
   renderer.SetDrawOnRequest(true);
   renderer.RequestDraw();
@@ -74,5 +74,7 @@ TEST_F(RenderOffscreenFrames, ACaptureOfASkippedFrameDrawsTheSceneAsItIsNow) {
   ASSERT_NE(renderer.CaptureFrame(), nullptr);
   EXPECT_EQ(renderer.framesDrawn(), 2);
 }
+
+BRISK_ON_EACH_GL_API(RenderOffscreenFrames);
 
 }  // namespace

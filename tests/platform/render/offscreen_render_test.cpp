@@ -16,13 +16,11 @@
 namespace {
 
 using namespace platform;
-using testing_support::OffscreenRenderTest;
-
-class RenderOffscreen : public OffscreenRenderTest {};
+class RenderOffscreen : public testing_support::OffscreenRenderTestOnEachApi {};
 
 bool NotSky(Color c) { return c.r > 0.5f || c.g > 0.5f; }  // the sky here is dark blue at the top
 
-TEST_F(RenderOffscreen, RedBoxInTheMiddleIsRedAndTheFrameIsNotOneColour) {
+TEST_P(RenderOffscreen, RedBoxInTheMiddleIsRedAndTheFrameIsNotOneColour) {
   auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
   box->color = {1, 0, 0, 1};
   TexturePtr frame = Shot();
@@ -37,7 +35,7 @@ TEST_F(RenderOffscreen, RedBoxInTheMiddleIsRedAndTheFrameIsNotOneColour) {
   EXPECT_GT(bottom.r, top.r + 0.3f);
 }
 
-TEST_F(RenderOffscreen, LightShadesTheFacesOfABoxDifferently) {
+TEST_P(RenderOffscreen, LightShadesTheFacesOfABoxDifferently) {
   auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
   box->color = {1, 1, 1, 1};
   box->transform().SetEulerAngles({30, 45, 0});
@@ -48,7 +46,7 @@ TEST_F(RenderOffscreen, LightShadesTheFacesOfABoxDifferently) {
   EXPECT_GT(std::abs(upper.r - lower.r), 0.05f);
 }
 
-TEST_F(RenderOffscreen, UiTextDrawsAboveTheScene) {
+TEST_P(RenderOffscreen, UiTextDrawsAboveTheScene) {
   auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
   box->color = {1, 0, 0, 1};
   box->size = {4, 4, 4};
@@ -64,7 +62,7 @@ TEST_F(RenderOffscreen, UiTextDrawsAboveTheScene) {
   EXPECT_EQ(Fraction(*frame, 60, 150, 300, 200, white), 0.f);
 }
 
-TEST_F(RenderOffscreen, EveryKindOfDrawableShowsInTheMiddle) {
+TEST_P(RenderOffscreen, EveryKindOfDrawableShowsInTheMiddle) {
   auto white = std::make_shared<Texture>();
   white->width = white->height = 2;
   white->rgba.assign(16, 255);
@@ -113,7 +111,24 @@ TEST_F(RenderOffscreen, EveryKindOfDrawableShowsInTheMiddle) {
   }
 }
 
-TEST_F(RenderOffscreen, ImmediateMeshShowsOnlyInTheFrameItWasQueued) {
+TEST_P(RenderOffscreen, ParticlesWithAnInvisibleLookAreNotDrawn) {
+  auto* p = world().CreateObject("Fx")->AddComponent<ParticleSystem>();
+  p->startSpeed = 0;
+  p->startSize = 1;
+  p->startColor = {1, 0, 0, 1};
+  p->endColor = {1, 1, 1, 1};
+  p->burst = 20;
+  p->Play();
+  TexturePtr frame = Shot();
+  EXPECT_GT(Fraction(*frame, 175, 315, 185, 325, Reddish), 0.5f);
+  auto invisible = std::make_shared<Material>();
+  invisible->invisible = true;
+  p->object().AddComponent<ParticleSystemRenderer>()->sharedMaterial = invisible;
+  frame = Shot();
+  EXPECT_EQ(Fraction(*frame, 170, 310, 190, 330, Reddish), 0.f);
+}
+
+TEST_P(RenderOffscreen, ImmediateMeshShowsOnlyInTheFrameItWasQueued) {
   Material red;
   red.color = {1, 0, 0, 1};
   red.lit = false;
@@ -133,7 +148,7 @@ TEST_F(RenderOffscreen, ImmediateMeshShowsOnlyInTheFrameItWasQueued) {
   EXPECT_EQ(Fraction(*frame, 170, 310, 190, 330, Reddish), 0.f);
 }
 
-TEST_F(RenderOffscreen, HalfTransparentWhiteBlendsOverRed) {
+TEST_P(RenderOffscreen, HalfTransparentWhiteBlendsOverRed) {
   auto* back = world().CreateObject("Back")->AddComponent<MeshRenderer>();
   back->color = {1, 0, 0, 1};
   back->material = "unlit";
@@ -148,7 +163,7 @@ TEST_F(RenderOffscreen, HalfTransparentWhiteBlendsOverRed) {
   EXPECT_NEAR(c.g, 0.5f, 0.06f);
 }
 
-TEST_F(RenderOffscreen, MissingTextureDrawsPlainAndIsReportedOnce) {
+TEST_P(RenderOffscreen, MissingTextureDrawsPlainAndIsReportedOnce) {
   auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
   box->color = {1, 0, 0, 1};
   box->texture = "No/Such/Image";
@@ -158,7 +173,7 @@ TEST_F(RenderOffscreen, MissingTextureDrawsPlainAndIsReportedOnce) {
   EXPECT_EQ(log_.Count("No/Such/Image"), 1);
 }
 
-TEST_F(RenderOffscreen, ScreenshotIsAPngOfTheLastFrameAndFollowsTheScreenSize) {
+TEST_P(RenderOffscreen, ScreenshotIsAPngOfTheLastFrameAndFollowsTheScreenSize) {
   world().CreateObject("Box")->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
   engine().input().SetScreenSize({200, 300});
   Frames(2);
@@ -176,7 +191,7 @@ TEST_F(RenderOffscreen, ScreenshotIsAPngOfTheLastFrameAndFollowsTheScreenSize) {
   EXPECT_FALSE(display_->SaveScreenshot(dataDir() / "no" / "such" / "folder" / "shot.png"));
 }
 
-TEST_F(RenderOffscreen, CameraCullingMaskHidesOtherLayers) {
+TEST_P(RenderOffscreen, CameraCullingMaskHidesOtherLayers) {
   auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
   box->color = {1, 0, 0, 1};
   box->object().SetLayer(5);
@@ -186,7 +201,7 @@ TEST_F(RenderOffscreen, CameraCullingMaskHidesOtherLayers) {
 
 // A camera whose pre-render hook throws costs nothing but that hook: the
 // other cameras' hooks run, the frame is drawn and the error is logged.
-TEST_F(RenderOffscreen, ThrowingPreRenderHookLeavesTheOtherCamerasDrawing) {
+TEST_P(RenderOffscreen, ThrowingPreRenderHookLeavesTheOtherCamerasDrawing) {
   auto* box = world().CreateObject("Box")->AddComponent<MeshRenderer>();
   box->color = {1, 0, 0, 1};
   auto* broken = world().CreateObject("Broken")->AddComponent<Camera>();
@@ -205,5 +220,7 @@ TEST_F(RenderOffscreen, ThrowingPreRenderHookLeavesTheOtherCamerasDrawing) {
   Frames(2);
   EXPECT_EQ(mainHooks, 3) << "later frames go on";
 }
+
+BRISK_ON_EACH_GL_API(RenderOffscreen);
 
 }  // namespace

@@ -17,7 +17,10 @@ using testing_support::TempDir;
 
 int probeStarts = 0;
 
+int probeWakes = 0;
+
 struct Probe : platform::Component {
+  void Awake() override { ++probeWakes; }
   void Start() override { ++probeStarts; }
 };
 
@@ -34,6 +37,7 @@ class TemplatesTest : public EngineTest {
     platform::resources::SetRoot(content_.path());
     platform::resources::ClearCache();
     probeStarts = 0;
+    probeWakes = 0;
   }
   ~TemplatesTest() override {
     platform::resources::SetRoot(previousRoot_);
@@ -129,6 +133,32 @@ TEST_F(TemplatesTest, ABuilderThatThrowsAnythingEndsBuildModeAndIsLogged) {
   EXPECT_TRUE(log_.Contains("[Templates] Code/Broken: could not be built"));
   Frames(1);
   EXPECT_EQ(probeStarts, 1) << "the half-built object's component is not held back either";
+}
+
+TEST_F(TemplatesTest, AFallbackIsBuiltUntilThePathHasItsOwnFile) {
+  Write("Base/Dialog", R"({"name": "BaseDialog"})");
+  platform::Templates::AddFallback("Screens/Dialog", "Base/Dialog");
+  EXPECT_TRUE(platform::Templates::Has("Screens/Dialog"));
+  EXPECT_EQ(platform::Templates::Source("Screens/Dialog"), "Base/Dialog");
+  platform::Object* o = platform::Templates::Instantiate("Screens/Dialog");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->name(), "BaseDialog");
+  Write("Screens/Dialog", R"({"name": "OwnDialog", "components": [{"type": "Nope"}]})");
+  EXPECT_EQ(platform::Templates::Source("Screens/Dialog"), "Screens/Dialog");
+  auto problems = platform::Templates::Validate("Screens/Dialog");
+  ASSERT_EQ(problems.size(), 1u) << "the path's own file is the one checked";
+  EXPECT_EQ(platform::Templates::Instantiate("Screens/Dialog")->name(), "OwnDialog");
+  EXPECT_FALSE(platform::Templates::Has("Screens/Other"));
+}
+
+TEST_F(TemplatesTest, ValidatingWakesNothingOfThePrefab) {
+  Write("Prefabs/Woken", R"({"components": [{"type": "Probe"}], "children": [{"components": [{"type": "Probe"}]}]})");
+  EXPECT_TRUE(platform::Templates::Validate("Prefabs/Woken").empty());
+  Frames(2);
+  EXPECT_EQ(probeWakes, 0);
+  EXPECT_EQ(probeStarts, 0);
+  ASSERT_NE(platform::Templates::Instantiate("Prefabs/Woken"), nullptr);
+  EXPECT_EQ(probeWakes, 2) << "an instance wakes as it always did";
 }
 
 }  // namespace

@@ -93,6 +93,19 @@ TEST_F(UnwritableDataFolderTest, FailingAgainAfterARecoveryIsToldAgain) {
   EXPECT_EQ(Errors(log_), 2);
 }
 
+TEST_F(UnwritableDataFolderTest, AFailedWriteIsTriedAgainASecondLaterWithoutAnotherChange) {
+  prefs::SetInt("a", 1);
+  Frames(2);
+  Unblock();
+  Frames(30);
+  EXPECT_EQ(saves::FailedSaves(), 1) << "not every frame";
+  Frames(40);
+  EXPECT_EQ(log_.Count("[Prefs] Saving works again: " + (folder_ / "prefs.json").string()), 1);
+  EXPECT_FALSE(prefs::dirty());
+  prefs::Reload();
+  EXPECT_EQ(prefs::GetInt("a"), 1);
+}
+
 TEST(SaveStatus, StartsAfreshWithEachEngine) {
   platform::log::Capture quiet;
   testing_support::TempDir dir;

@@ -22,6 +22,20 @@ class Scroller : public Component, public IBeginDragHandler, public IDragHandler
   void OnEndDrag(PointerEventData&) override { ++ends; }
 };
 
+// Notes the pointer of each event it gets.
+class Knob : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+ public:
+  std::vector<int> downs, ups;
+  Vec2 moved{};
+  int dragger = -1;
+  void OnPointerDown(PointerEventData& e) override { downs.push_back(e.pointerId); }
+  void OnDrag(PointerEventData& e) override {
+    moved += e.delta;
+    dragger = e.pointerId;
+  }
+  void OnPointerUp(PointerEventData& e) override { ups.push_back(e.pointerId); }
+};
+
 class Pointer : public testing_support::EngineTest {
  protected:
   Object* canvas = CreateCanvas(world());
@@ -158,4 +172,35 @@ TEST_F(Pointer, InputFieldTakesTypedTextWhileFocused) {
   Tap({20, 20});  // a press elsewhere ends the edit
   EXPECT_EQ(InputField::focused(), nullptr);
   EXPECT_EQ(ends, std::vector<std::string>{"-34"});
+}
+
+TEST_F(Pointer, TwoFingersPressAndDragTwoControlsAtOnce) {
+  Knob* knobs[2];
+  for (int i = 0; i < 2; ++i) {
+    Image* image = CreateImage(&canvas->transform(), "Knob", Color::White(), {100, 100});
+    RectOf(image->object())->SetAnchoredPosition({i == 0 ? -100.f : 100.f, 0});
+    knobs[i] = image->object().AddComponent<Knob>();
+  }
+  Input& in = engine().input();
+  in.Push({InputEvent::Type::PointerDown, {80, 320}, 0, 1});
+  in.Push({InputEvent::Type::PointerDown, {280, 320}, 0, 2});
+  Frames(1);
+  EXPECT_EQ(knobs[0]->downs, std::vector<int>{1});
+  EXPECT_EQ(knobs[1]->downs, std::vector<int>{2});
+  for (int step = 1; step <= 3; ++step) {
+    in.Push({InputEvent::Type::PointerMove, {80.f + 10 * step, 320}, 0, 1});
+    in.Push({InputEvent::Type::PointerMove, {280, 320.f - 10 * step}, 0, 2});
+    Frames(1);
+  }
+  EXPECT_EQ(knobs[0]->moved, Vec2(30, 0));
+  EXPECT_EQ(knobs[1]->moved, Vec2(0, -30));
+  EXPECT_EQ(knobs[0]->dragger, 1);
+  EXPECT_EQ(knobs[1]->dragger, 2);
+  in.Push({InputEvent::Type::PointerUp, {280, 290}, 0, 2});
+  Frames(1);
+  EXPECT_TRUE(knobs[0]->ups.empty());
+  EXPECT_EQ(knobs[1]->ups, std::vector<int>{2});
+  in.Push({InputEvent::Type::PointerUp, {110, 320}, 0, 1});
+  Frames(1);
+  EXPECT_EQ(knobs[0]->ups, std::vector<int>{1});
 }

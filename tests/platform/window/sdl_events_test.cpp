@@ -29,6 +29,14 @@ class WindowEvents : public testing_support::EngineTest {
     }
     return e;
   }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
   static SDL_Event Key(SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -94,6 +102,38 @@ TEST_F(WindowEvents, AMouseDraggedPastTheWindowStopsAtItsEdge) {
     EXPECT_EQ(engine().input().pointerPosition().x, c.expected.x);
     EXPECT_EQ(engine().input().pointerPosition().y, c.expected.y);
   }
+}
+
+TEST_F(WindowEvents, EachFingerIsAPointerOfItsOwnAndTheMouseSdlMakesUpFromThemIsDropped) {
+  const WindowMetrics m{{180, 320}, {360, 640}};
+  Feed(Finger(SDL_FINGERDOWN, 90001, 0.25f, 0.75f), m);
+  SDL_Event fake = Mouse(SDL_MOUSEBUTTONDOWN, 45, 240);
+  fake.button.which = SDL_TOUCH_MOUSEID;
+  Feed(fake, m);
+  Feed(Finger(SDL_FINGERDOWN, 12, 0.5f, 0.5f), m);
+  Frames(1);
+  const Input& in = engine().input();
+  EXPECT_EQ(in.primaryPointerId(), 1);
+  EXPECT_EQ(in.pointerPosition(), Vec2(90, 160));  // from the bottom-left, in pixels
+  ASSERT_EQ(in.secondaryPointers().size(), 1u);
+  EXPECT_EQ(in.secondaryPointers()[0].id, 2);
+  EXPECT_EQ(in.touchCount(), 2);
+
+  Feed(Finger(SDL_FINGERMOTION, 12, 0.6f, 0.5f), m);
+  Feed(Finger(SDL_FINGERUP, 90001, 0.25f, 0.75f), m);
+  Frames(1);
+  EXPECT_TRUE(in.pointerUp());
+  EXPECT_NEAR(in.secondaryPointers()[0].position.x, 216, 1e-3f);
+  EXPECT_NEAR(in.secondaryPointers()[0].position.y, 320, 1e-3f);
+  // A new finger takes the smallest number no finger holds.
+  Feed(Finger(SDL_FINGERDOWN, 77, 0.1f, 0.1f), m);
+  Frames(1);
+  EXPECT_EQ(in.primaryPointerId(), 1);
+  Feed(Finger(SDL_FINGERUP, 5555, 0.1f, 0.1f), m);  // never pressed: nothing
+  Feed(Finger(SDL_FINGERUP, 12, 0.6f, 0.5f), m);
+  Feed(Finger(SDL_FINGERUP, 77, 0.1f, 0.1f), m);
+  Frames(2);
+  EXPECT_EQ(in.touchCount(), 0);
 }
 
 TEST_F(WindowEvents, EscapeBackspaceAndTheBackKeyAreBack) {

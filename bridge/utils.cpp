@@ -1,0 +1,54 @@
+#include "bridge/utils.h"
+
+#include <memory>
+
+#include "bridge/harrowlink.h"
+#include "platform/log/log.h"
+
+namespace harrowlink {
+namespace {
+
+const platform::Logger kLog{"Harrow"};
+
+}  // namespace
+
+void Utils::OnRuntimeInitialize() {
+  if (!Harrowlink::Started()) return;
+  infrastructure::Utils::Initialize(std::make_shared<Utils>());
+}
+
+void Utils::ShareText(const std::string& text) {
+  kLog.Info("[Utils] ShareText {}", text);
+  Harrowlink::Utils::ShareText(text);
+}
+
+void Utils::ShareFile(const std::string& path, const std::string& text) {
+  kLog.Info("[Utils] ShareFile {} {}", path, text);
+  Harrowlink::Utils::ShareFile(path, text);
+}
+
+void Utils::ShareLog() {
+  kLog.Info("[Utils] ShareLog");
+  Harrowlink::Utils::ShareLog();
+}
+
+infrastructure::Utils::Boolean Utils::IsConsentRequired() {
+  kLog.Info("[Utils] IsConsentRequired");
+  const std::string answer = Harrowlink::Utils::IsConsentRequired();
+  if (answer == "Required") return infrastructure::Utils::Boolean::True;
+  if (answer == "NotRequired") return infrastructure::Utils::Boolean::False;
+  return infrastructure::Utils::Boolean::Unknown;
+}
+
+void Utils::SetConsent(bool accepted) {
+  kLog.Info("[Utils] SetConsent: {}", accepted ? "True" : "False");
+  Harrowlink::Utils::SetConsent(accepted);
+}
+
+void Utils::ShowRateus(std::function<void(bool)> callback) {
+  kLog.Info("[Utils] ShowRateus");
+  Harrowlink::Events::OnRateAppResult = std::move(callback);
+  Harrowlink::Utils::ShowRateus();
+}
+
+}  // namespace harrowlink

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the UI controls for content: UIDragable, UIScrollOptimizer,
+// UiJuicyButton and UIProgressBar.
+namespace tessaro {
+void RegisterControlComponentTypes();
+}

@@ -1,0 +1,5 @@
+#pragma once
+namespace tessaro {
+// Registers the on-screen controls for content (once).
+void RegisterInputComponents();
+}  // namespace tessaro

@@ -1,0 +1,50 @@
+#include "framework/motion/auto_rotate.h"
+
+#include "framework/core/enum_field.h"
+
+namespace tessaro::widgets {
+
+void RotateIn(platform::Transform& t, platform::Vec3 degrees, platform::Space space) {
+  // No turn (a frozen clock) leaves the rotation exactly as it is.
+  if (degrees == platform::Vec3{}) return;
+  const platform::Quat turn = platform::Quat::Euler(degrees);
+  if (space == platform::Space::Local) t.SetLocalRotation(t.localRotation() * turn);
+  else t.SetRotation(turn * t.rotation());
+}
+
+void AutoRotateBase::BeforAction(platform::Object& target) {
+  if (additive) return;
+  const platform::Transform& t = target.transform();
+  initialRotation = space == platform::Space::Local ? t.localRotation() : t.rotation();
+}
+
+void AutoRotateBase::Action(platform::Object& target) {
+  const float dt = FrameTime();
+  timer += dt;
+  platform::Transform& t = target.transform();
+  if (additive) {
+    RotateIn(t, Curves() * dt, space);
+  } else {
+    const platform::Quat r = platform::Quat::Euler(Curves());
+    if (space == platform::Space::Local) t.SetLocalRotation(r);
+    else t.SetRotation(r);
+  }
+  StopWhenDone();
+}
+
+void AutoRotateBase::AfterAction(platform::Object& target) {
+  timer = 0;
+  if (additive) return;
+  platform::Transform& t = target.transform();
+  if (space == platform::Space::Local) t.SetLocalRotation(initialRotation);
+  else t.SetRotation(initialRotation);
+}
+
+void AutoRotateBase::Load(const platform::Json& j) {
+  AutoMotionBase::Load(j);
+  if (!j.is_object()) return;
+  ReadSpace(j, "space", space);
+  platform::record::ReadMember(j, "additive", additive);
+}
+
+}  // namespace tessaro::widgets

@@ -1,0 +1,24 @@
+#include "support/jvm.h"
+
+#include "platform/jni/vm.h"
+
+namespace testing_support {
+
+std::filesystem::path BinJar(const std::string& name) { return std::filesystem::path(BRISK_BIN_DIR) / name; }
+
+std::filesystem::path TestJar(const std::string& name) {
+  return std::filesystem::path(BRISK_BIN_DIR).parent_path() / "tests" / name;
+}
+
+bool StartJvm(const std::vector<std::filesystem::path>& extraJars) {
+  platform::jni::VmOptions options;
+  // Test jars first: a test build of a class stands in for the shipped one.
+  options.classPath = extraJars;
+  options.classPath.push_back(BinJar(platform::jni::kPlatformJar));
+  options.classPath.push_back(BinJar("harrow-desktop.jar"));
+  return platform::jni::StartVm(options);
+}
+
+std::string JvmProblem() { return "no Java VM: " + platform::jni::VmStartError(); }
+
+}  // namespace testing_support
