@@ -19,6 +19,7 @@
 #include "game/model/palette.h"
 #include "game/model/play_info.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/scene/object.h"
 #include "support/engine_fixture.h"
@@ -75,6 +76,15 @@ Rect Project(const platform::Camera& camera, const platform::Transform& space, s
   return r;
 }
 
+// A floor's colour as the renderer shows it: the sun on its top and the ambient light.
+Color LitFromAbove(Color c) {
+  const platform::RenderSettings& light = platform::renderSettings();
+  const float sun = std::max(-light.lightDirection.y, 0.f);
+  auto lit = [&](float base, float ambient, float direct) { return std::min(base * (ambient + direct * sun), 1.f); };
+  return {lit(c.r, light.ambientColor.r, light.lightColor.r), lit(c.g, light.ambientColor.g, light.lightColor.g),
+          lit(c.b, light.ambientColor.b, light.lightColor.b), c.a};
+}
+
 class LookTest : public testing_support::EngineTest {};
 
 TEST_F(LookTest, TheMenuShowsItsTitleAndButtonOverTheLevel) {
@@ -94,7 +104,7 @@ TEST_F(LookTest, TheMenuShowsItsTitleAndButtonOverTheLevel) {
 
 TEST_F(LookTest, ALevelInPlayShowsTheHeroAndTheIllusionOnTheNextGate) {
   brisk::SimulationOptions options;
-  options.level = 2;
+  options.level = 1;  // its first gate is a middle one: the hero is framed at its full width
   options.bot = "fit";
   options.maxFrames = 300;  // running towards the first gate past the start
   options.render = true;
@@ -137,7 +147,8 @@ TEST_F(LookTest, EachGroupOfFiveLevelsAndTheBonusLevelShowTheirOwnSkyRoadAndWall
     bool bonus;
   };
   std::vector<Color> skies;
-  for (Shot shot : {Shot{1, false}, Shot{6, false}, Shot{21, false}, Shot{6, true}}) {
+  for (Shot shot : {Shot{1, false}, Shot{6, false}, Shot{11, false}, Shot{16, false}, Shot{21, false}, Shot{26, false},
+                    Shot{6, true}}) {
     SCOPED_TRACE("level " + std::to_string(shot.level) + (shot.bonus ? " bonus" : ""));
     brisk::SimulationOptions options;
     options.level = shot.level;
@@ -152,7 +163,8 @@ TEST_F(LookTest, EachGroupOfFiveLevelsAndTheBonusLevelShowTheirOwnSkyRoadAndWall
       const brisk::Palette& palette = brisk::Factory::Palettes::For(shot.level, shot.bonus);
       // The top of the frame is the top of the sky; the road runs down the middle of the bottom.
       EXPECT_TRUE(Near(t.Pixel(t.width / 2, 2), palette.sky, 0.04f)) << "sky";
-      EXPECT_GT(Count(t, {0, t.height * 3 / 4, t.width, t.height}, [&](Color c) { return Near(c, palette.road, 0.12f); }),
+      const Color road = LitFromAbove(palette.road);
+      EXPECT_GT(Count(t, {0, t.height * 3 / 4, t.width, t.height}, [&](Color c) { return Near(c, road, 0.12f); }),
                 t.width * t.height / 40)
           << "road";
       skies.push_back(t.Pixel(t.width / 2, 2));
