@@ -185,7 +185,9 @@ TEST(ShippedLevels, TheTopSkillBandPassesEveryLevelAndNoLevelPastTheFirstPassesW
     ASSERT_EQ(top.bots, 2);
     EXPECT_EQ(top.passRate, 1.0);
     const brisk::LevelFigures bonus = brisk::Figures(*report, level, true);
-    if (bonus.bots > 0) EXPECT_EQ(bonus.passRate, 1.0) << "every bonus level is easy";
+    if (bonus.bots > 0) {
+      EXPECT_EQ(bonus.passRate, 1.0) << "every bonus level is easy";
+    }
     if (level == 1) continue;
     brisk::SimulationOptions idle;
     idle.level = level;
