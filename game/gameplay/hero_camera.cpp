@@ -55,7 +55,6 @@ void HeroCamera::Start() {
   shake_ = rig;
   fov = NormalFov();
   if (platform::Camera* camera = MainCamera()) {
-    camera->backgroundColor = {0.33f, 0.6f, 0.93f, 1};  // the sky's top; the gradient runs to the horizon colour
     position = camera->transform().localPosition();
     rotation = camera->transform().localEulerAngles();
   }

@@ -35,9 +35,10 @@ void DeadZone::OnCollisionEnter(const platform::Collision& collision) {
 
 void DeadZone::Fell(platform::Object& touching) {
   if (destroyed()) return;
-  if (Hero* hero = HeroOf(touching)) hero->Losing();
+  Hero* hero = HeroOf(touching);
+  if (!hero || hero->State() == StateMode::Losing || hero->State() == StateMode::Losed) return;
+  hero->Losing();
   if (HeroIllusion* illusion = PlayGround::heroIllusion.get()) illusion->object().SetActive(false);
-  world().Destroy(this);
 }
 
 void SpawnGem::Start() {

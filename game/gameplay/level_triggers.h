@@ -15,7 +15,9 @@ class ObstacleRuller : public platform::Component {
   BRISK_RECORD(ObstacleRuller, addCombo)
 };
 
-// Falling in ends the run (until a second chance). Fires once.
+// Falling in ends the run (until a second chance). It fires once a fall: a
+// hero already falling or lost is left alone, and a revived hero that falls
+// in again ends the run again instead of lying in the pit for good.
 class DeadZone : public platform::Component {
  public:
   void OnTriggerEnter(platform::Collider& other) override;

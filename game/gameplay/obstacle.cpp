@@ -99,6 +99,11 @@ void Obstacle::SetSeeThrough(bool seeThrough) {
   ApplyLook();
 }
 
+void Obstacle::Paint(platform::Color color) {
+  for (Look& look : renderman_) look.material.color = color;
+  ApplyLook();
+}
+
 void Obstacle::ApplyLook() {
   const Factory::Material& off = Factory::Materials().deactivated;
   for (Look& look : renderman_) {

@@ -29,6 +29,9 @@ class Obstacle : public platform::Component, public tessaro::IMessages {
   // camera behind keeps the hero in view after a wall is passed.
   void SetSeeThrough(bool seeThrough);
   bool seeThrough() const { return seeThrough_; }
+  // Gives the block's renderers a new colour of their own (the level's
+  // palette), kept under the fever's and the see-through looks.
+  void Paint(platform::Color color);
   static constexpr float kSeeThroughAlpha = 0.22f;
 
   void Awake() override;

@@ -3,6 +3,7 @@
 // a gap only a wide hero bridges. Designers and bots read it; the geometry
 // around it is what really decides.
 #include <string>
+#include <string_view>
 
 #include "platform/records/record.h"
 #include "platform/scene/component.h"
@@ -16,6 +17,8 @@ class Opening : public platform::Component {
 
   // The hero's height (visual scale y) that fits best.
   float FitHeight() const;
+  // The same for an opening of `shape`.
+  static float FitHeightFor(std::string_view shape);
 
   BRISK_RECORD(Opening, shape, length)
 };

@@ -4,13 +4,13 @@
 #include "game/gameplay/hero.h"
 #include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/level_links.h"
+#include "game/gameplay/level_look.h"
 #include "game/gameplay/register.h"
 #include "game/model/factory.h"
 #include "game/model/play_info.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/material.h"
 
 namespace brisk {
 namespace {
@@ -59,20 +59,15 @@ void PlayGround::OnDestroy() {
 void PlayGround::Load() {
   (void)kResetRegistered;
   SetupGameplayPhysics();
-  // A ground far below the road's floors, so the road reads as raised above it.
-  platform::renderSettings().ground = true;
-  platform::renderSettings().groundHeight = -1;
-  platform::renderSettings().groundColor = {0.47f, 0.7f, 0.45f, 1};
-  // Far road and ground fade into the sky's horizon colour.
-  platform::renderSettings().skyHorizonColor = {0.86f, 0.92f, 0.98f, 1};
-  platform::renderSettings().fogStart = 35;
-  platform::renderSettings().fogEnd = 120;
+  const Palette& palette = Factory::Palettes::For(PlayInfo::level.number, PlayInfo::level.theme == 0);
+  ApplySky(palette);
   DetachMainCamera();
   // Destroying detaches and deactivates at once, so the old waypoints leave
   // the path before the new pieces chain onto it.
   auto children = transform().children();
   for (platform::Transform* child : children) world().Destroy(&child->object());
   LoadRoads();
+  PaintRoad(palette, transform());
   ResetHero();
   LoadFollowed();
 }

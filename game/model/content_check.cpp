@@ -18,6 +18,7 @@
 #include "game/model/factory.h"
 #include "game/model/layout_check.h"
 #include "game/model/local_text_check.h"
+#include "game/model/palette.h"
 #include "game/model/register_model.h"
 #include "game/screens/game_screens.h"
 #include "infrastructure/config/config.h"
@@ -250,6 +251,17 @@ void CheckFoods(const Broken& broken, Problems& problems) {
   }
 }
 
+void CheckPalettes(const Broken& broken, Problems& problems) {
+  if (broken.count(content::kPalettes)) return;
+  auto palettes = content::LoadRecord<PaletteSet>(content::kPalettes, problems);
+  if (!palettes) return;
+  const std::string file = content::FileOf(content::kPalettes);
+  if (palettes->levelsPerPalette < 1)
+    problems.push_back(file + ": levelsPerPalette: " + std::to_string(palettes->levelsPerPalette) +
+                       ": a palette serves one level or more");
+  if (palettes->levels.empty()) problems.push_back(file + ": levels: no palettes; every level keeps the built-in look");
+}
+
 void CheckAll(Problems& problems) {
   std::error_code ec;
   const fs::path& root = platform::resources::Root();
@@ -265,6 +277,7 @@ void CheckAll(Problems& problems) {
   CheckRoads(broken, themes, problems);
   CheckHeroes(broken, problems);
   CheckFoods(broken, problems);
+  CheckPalettes(broken, problems);
   for (const char* prefab : {content::kHeroTemplate, content::kIllusionTemplate, content::kFoodCarrierTemplate,
                              content::kGemTemplate, content::kKeyTemplate})
     CheckPrefab(broken, prefab, problems);

@@ -9,6 +9,7 @@ inline constexpr const char* kThemePrefix = "Game/Roads/Theme";  // + theme numb
 inline constexpr const char* kLevelsFolder = "Game/Levels";
 inline constexpr const char* kHeroesFolder = "Game/Heroes";
 inline constexpr const char* kFoodsFolder = "Game/Foods";
+inline constexpr const char* kPalettes = "Game/Palettes";
 inline constexpr const char* kHeroTemplate = "Game/Prefabs/Hero";
 inline constexpr const char* kIllusionTemplate = "Game/Prefabs/Illusion";
 inline constexpr const char* kFoodCarrierTemplate = "Game/Prefabs/FoodCarrier";

@@ -21,6 +21,7 @@ struct Caches {
   std::vector<std::string> foods;
   std::vector<std::shared_ptr<const HerosConfig>> heroSets;
   std::map<std::string, std::optional<LevelConfig>, std::less<>> levelConfigs;
+  std::optional<PaletteSet> palettes;
 };
 
 Caches& Cache() {
@@ -154,6 +155,18 @@ platform::Object* Factory::Gems::Create(platform::Transform* parent) {
   // Every gem created counts as available, whether its template says so or not.
   if (!gem->GetComponent<GemBase>()) gem->AddComponent<GemBase>();
   return gem;
+}
+
+// --- Palettes --------------------------------------------------------------
+
+const PaletteSet& Factory::Palettes::All() {
+  auto& palettes = Cache().palettes;
+  if (!palettes) {
+    std::vector<std::string> problems;
+    palettes = content::LoadRecord<PaletteSet>(content::kPalettes, problems).value_or(PaletteSet{});
+    content::Report(problems);
+  }
+  return *palettes;
 }
 
 // --- Followeds -------------------------------------------------------------

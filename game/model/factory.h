@@ -9,6 +9,7 @@
 #include "framework/core/static_config.h"
 #include "game/model/heros_config.h"
 #include "game/model/level_config.h"
+#include "game/model/palette.h"
 #include "platform/math/color.h"
 #include "platform/records/math_json.h"
 #include "platform/render/texture.h"
@@ -87,6 +88,12 @@ class Factory : public tessaro::StaticConfig<Factory> {
   struct Gems {
     // The gem template on the gem physics layer.
     static platform::Object* Create(platform::Transform* parent);
+  };
+
+  struct Palettes {
+    // "Game/Palettes", read once; the built-in look when it is missing.
+    static const PaletteSet& All();
+    static const Palette& For(int levelNumber, bool bonus) { return All().For(levelNumber, bonus); }
   };
 
   // Forgets the cached listings and loaded definitions (content rewritten).

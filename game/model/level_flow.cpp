@@ -52,17 +52,17 @@ void ApplyLevelWin() {
   const auto& result = PlayInfo::result;
   Profile::SetKeys(SaturatingAdd(Profile::Keys(), result.reward.keys));
   infrastructure::Profile::SetLevel(SaturatingAdd(infrastructure::Profile::Level(), 1));
-  const auto& tuning = Config::Gameplay();
-  if (result.grabFoods >= 1) {
-    Profile::SetFoods(SaturatingAdd(Profile::Foods(), result.grabFoods));
-    const int gain = Profile::Skill() < 0 ? tuning.loseFoodSkillFactor : tuning.grabFoodSkillFactor;
-    Profile::SetSkill(SaturatingAdd(Profile::Skill(), gain));
-  } else {
-    Profile::SetSkill(SaturatingSub(Profile::Skill(), tuning.loseFoodSkillFactor));
-  }
+  if (result.grabFoods >= 1) Profile::SetFoods(SaturatingAdd(Profile::Foods(), result.grabFoods));
+  Profile::SetSkill(SkillAfterWin(Profile::Skill(), result.grabFoods));
   // The level's gems are paid with the rest of its bookkeeping, so closing
   // the game on the win screen cannot lose them; the screen only shows them.
   infrastructure::Profile::EarnGems(result.reward.gems, kWinGemsPlace, kWinGemsItem);
+}
+
+int SkillAfterWin(int skill, int foodsCaught) {
+  const auto& tuning = Config::Gameplay();
+  if (foodsCaught < 1) return SaturatingSub(skill, tuning.loseFoodSkillFactor);
+  return SaturatingAdd(skill, skill < 0 ? tuning.loseFoodSkillFactor : tuning.grabFoodSkillFactor);
 }
 
 }  // namespace brisk

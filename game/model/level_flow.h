@@ -24,5 +24,11 @@ inline constexpr const char* kWinGemsItem = "win";
 // After a won level: keys, level number, food counter, skill and the
 // level's gems.
 void ApplyLevelWin();
+// The profile's skill after a won level in which `foodsCaught` foods were
+// caught (none on a bonus level): up while the player catches the food,
+// down when it escapes, so the next food runs faster or slower.
+int SkillAfterWin(int skill, int foodsCaught);
+// Whether a food counter calls for the bonus level (every fourth value).
+inline bool IsFoodFull(int food) { return food % 4 == 0; }
 
 }  // namespace brisk

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/model/config.h"
+#include "game/model/level_flow.h"
 #include "platform/log/log.h"
 
 namespace brisk {
@@ -28,7 +29,7 @@ int Profile::Keys() { return infrastructure::Profile::Keys(); }
 
 void Profile::SetKeys(int value) { Data().keys = std::clamp(value, 0, kMaxKeys); }
 
-bool Profile::IsFoodFull() { return Data().food % 4 == 0; }
+bool Profile::IsFoodFull() { return brisk::IsFoodFull(Data().food); }
 
 bool Profile::HasHero(int id) {
   const auto& heros = Data().heros;

@@ -4,6 +4,12 @@
 // body pressed a hair into the floor would still meet such a face edge-on and
 // be stopped dead at the seam, so those contact points are dropped before the
 // solver sees them. The solid the face is buried in keeps its own contacts.
+// A contact can also sit right on the top edge of a buried face, where the
+// face meets a top flush with the floor around it (a body that widens or turns
+// as it crosses the seam meets the edge so); a point a hair outside that edge
+// lies on the floor's surface, not in it, so a point a hair below it is asked
+// too. A real wall's face is not buried below the floor's top, so it keeps
+// every contact above the floor and still stops what runs into it.
 #include "platform/physics/physics_world.h"
 
 namespace platform {
@@ -13,6 +19,8 @@ namespace {
 constexpr btScalar kProbe = 0.01f;
 // A probe this close to the covering solid's own surface is not inside it.
 constexpr btScalar kInside = 1e-4f;
+// A face whose normal leans less than this toward gravity stands across the way.
+constexpr btScalar kStanding = 0.5f;
 
 bool IsSolidStatic(const btCollisionObject* o) {
   return o->getUserIndex() == kColliderObject && o->isStaticObject() && o->hasContactResponse();
@@ -57,12 +65,18 @@ void PhysicsWorld::DropBuriedContacts(btPersistentManifold& m) {
   if (staticA == staticB) return;
   const btCollisionObject* face = staticB ? b : a;
   const btCollisionObject* mover = staticB ? a : b;
+  const btVector3 gravity = world_->getGravity();
+  const btVector3 down = gravity.length2() > 0 ? gravity.normalized() : btVector3(0, 0, 0);
   for (int i = m.getNumContacts() - 1; i >= 0; --i) {
     const btManifoldPoint& pt = m.getContactPoint(i);
     // Bullet's normal points out of body 1 toward body 0.
     btVector3 out = staticB ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
     btVector3 on = staticB ? pt.m_positionWorldOnB : pt.m_positionWorldOnA;
-    if (InsideOtherSolid(on + out * kProbe, face, mover)) m.removeContactPoint(i);
+    const btVector3 outside = on + out * kProbe;
+    // Only a face that stands across the way (not a floor or a ceiling) has a top edge to ask below.
+    const bool standing = btFabs(out.dot(down)) < kStanding;
+    if (InsideOtherSolid(outside, face, mover) || (standing && InsideOtherSolid(outside + down * kProbe, face, mover)))
+      m.removeContactPoint(i);
   }
 }
 

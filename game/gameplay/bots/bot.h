@@ -4,6 +4,7 @@
 // Every tool that plays (the simulator, the game's autoplay) steps its bot
 // with StepBot, after the frame's updates, so the bot judges the size this
 // frame's drag has just given the hero.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ void StepBot(Bot& bot);
 // "fit" (shapes the hero for each opening ahead) or "idle" (never drags);
 // none for another name.
 std::unique_ptr<Bot> MakeBot(std::string_view name);
+// A bot of graded skill (0..1, see BotSkill) whose choices follow `seed`;
+// below 0, the bot that never drags.
+std::unique_ptr<Bot> MakeSkilledBot(float skill, std::uint64_t seed);
 std::vector<std::string> BotNames();
 
 }  // namespace brisk

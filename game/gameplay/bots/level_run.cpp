@@ -18,8 +18,8 @@
 namespace brisk {
 
 void PrepareLevel(const LevelSetup& setup) {
-  // The same preparation as the main screen's, at skill 0.
-  ResetLevelModel({setup.level, setup.foodId, 0, setup.heroId, setup.bonus});
+  // The same preparation as the main screen's.
+  ResetLevelModel({setup.level, setup.foodId, setup.skill, setup.heroId, setup.bonus});
 }
 
 void AutoPlayer::Update() {
@@ -62,6 +62,21 @@ bool LevelRun::Over() const {
   if (!h) return true;
   StateMode s = h->State();
   return s == StateMode::Finished || s == StateMode::Losing || s == StateMode::Losed;
+}
+
+void LevelRun::Revive() {
+  Hero* h = hero();
+  if (!h || h->State() != StateMode::Losing) return;
+  if (Followed* food = PlayGround::followed.get()) food->SetDisabled(true);
+  h->Revived();
+}
+
+void LevelRun::RunOn() {
+  Hero* h = hero();
+  if (!h || h->State() != StateMode::Losing) return;
+  h->Go();
+  h->AddCombo();
+  if (Followed* food = PlayGround::followed.get()) food->Go();
 }
 
 }  // namespace brisk

@@ -20,6 +20,7 @@ struct LevelSetup {
   int foodId = 1;     // food counter of the play; 0 or less: no food
   bool bonus = false; // the bonus theme, without food or combos
   int heroId = 0;
+  int skill = 0;      // the profile's skill, which sets the food's speed
 };
 
 // Fills the play's level like the main screen's level preparation does.
@@ -48,6 +49,13 @@ class LevelRun {
   Hero* hero() const;
   // Finished, fell (losing or lost), or still running.
   bool Over() const;
+  // The second chance, the way the play screen gives it after the rewarded
+  // video: the food stops and the hero comes back flat over the waypoint it
+  // was heading for. RunOn, a frame or more later, is the player's tap that
+  // closes the popup: the hero and the food run on, and the hero's first
+  // combo step after a revive starts a fever.
+  void Revive();
+  void RunOn();
 
  private:
   std::unique_ptr<Bot> bot_;

@@ -111,13 +111,30 @@ TEST_F(LevelObjectsTest, PassingAGateCountsAComboAndHidesTheIllusion) {
 TEST_F(LevelObjectsTest, ADeadZoneEndsTheRunOnce) {
   brisk::Hero* hero = LoadLevel({"Piece5"}, 2);
   brisk::HeroIllusion* illusion = brisk::PlayGround::heroIllusion.get();
-  platform::Object* pit = FindInLevel("Pit");
-  ASSERT_NE(pit, nullptr);
+  ASSERT_NE(FindInLevel("Pit"), nullptr);
+  int falls = 0;
+  hero->OnStateChanged = [&](StateMode state) { falls += state == StateMode::Losing; };
   hero->Go();
-  ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Losing; }, 600)) << "a middle hero falls between the rails";
+  ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Losing; }, 600))
+      << "a middle hero falls between the rails";
   EXPECT_FALSE(illusion->object().activeSelf());
-  Frames(1);
-  EXPECT_EQ(pit->GetComponent<brisk::DeadZone>(), nullptr);
+  Frames(60);  // down the pit, through the rest of the dead zone
+  EXPECT_EQ(falls, 1) << "one fall ends the run once";
+  EXPECT_EQ(hero->State(), StateMode::Losing);
+}
+
+// A dead zone that fired for good let a revived hero that fell into the same
+// pit lie at its bottom, running on the spot, with no way to win or lose.
+TEST_F(LevelObjectsTest, ARevivedHeroThatFallsInAgainEndsTheRunAgain) {
+  brisk::Hero* hero = LoadLevel({"Piece5"}, 2);
+  hero->Go();
+  ASSERT_TRUE(RunUntil([&] { return hero->State() == StateMode::Losing; }, 600));
+  hero->Revived();  // flat, over the waypoint in the middle of the rails
+  Frames(2);
+  hero->Go();
+  hero->AddSize(10);  // tall at once: too thin for the rails
+  ASSERT_TRUE(RunUntil([&] { return hero->State() != StateMode::Moving; }, 600)) << "still running in the pit";
+  EXPECT_EQ(hero->State(), StateMode::Losing);
 }
 
 TEST_F(LevelObjectsTest, AFlatHeroBridgesTheRails) {

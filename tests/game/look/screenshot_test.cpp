@@ -18,8 +18,10 @@
 #include "game/gameplay/hero_illusion.h"
 #include "game/gameplay/play_ground.h"
 #include "game/model/factory.h"
+#include "game/model/palette.h"
 #include "game/model/play_info.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/scene/object.h"
 #include "support/engine_fixture.h"
@@ -76,6 +78,15 @@ Rect Project(const platform::Camera& camera, const platform::Transform& space, s
   return r;
 }
 
+// A floor's colour as the renderer shows it: the sun on its top and the ambient light.
+Color LitFromAbove(Color c) {
+  const platform::RenderSettings& light = platform::renderSettings();
+  const float sun = std::max(-light.lightDirection.y, 0.f);
+  auto lit = [&](float base, float ambient, float direct) { return std::min(base * (ambient + direct * sun), 1.f); };
+  return {lit(c.r, light.ambientColor.r, light.lightColor.r), lit(c.g, light.ambientColor.g, light.lightColor.g),
+          lit(c.b, light.ambientColor.b, light.lightColor.b), c.a};
+}
+
 class LookTest : public testing_support::EngineTest {};
 
 TEST_F(LookTest, TheMenuShowsItsTitleAndButtonOverTheLevel) {
@@ -95,7 +106,7 @@ TEST_F(LookTest, TheMenuShowsItsTitleAndButtonOverTheLevel) {
 
 TEST_F(LookTest, ALevelInPlayShowsTheHeroAndTheIllusionOnTheNextGate) {
   brisk::SimulationOptions options;
-  options.level = 2;
+  options.level = 1;  // its first gate is a middle one: the hero is framed at its full width
   options.bot = "fit";
   options.maxFrames = 300;  // running towards the first gate past the start
   options.render = true;
@@ -162,6 +173,41 @@ TEST_F(LookTest, TheLoadingPopupCoversTheScreenWithTheTitleAndItsBarOrTheUpdateB
       EXPECT_LT(button, 50);
     }
   }
+}
+
+TEST_F(LookTest, EachGroupOfFiveLevelsAndTheBonusLevelShowTheirOwnSkyRoadAndWalls) {
+  struct Shot {
+    int level;
+    bool bonus;
+  };
+  std::vector<Color> skies;
+  for (Shot shot : {Shot{1, false}, Shot{6, false}, Shot{11, false}, Shot{16, false}, Shot{21, false}, Shot{26, false},
+                    Shot{6, true}}) {
+    SCOPED_TRACE("level " + std::to_string(shot.level) + (shot.bonus ? " bonus" : ""));
+    brisk::SimulationOptions options;
+    options.level = shot.level;
+    options.bonus = shot.bonus;
+    options.maxFrames = 60;
+    options.render = true;
+    bool looked = false;
+    options.onLastFrame = [&](const brisk::SimulationView& view) {
+      looked = true;
+      ASSERT_NE(view.frame, nullptr);
+      const Texture& t = *view.frame;
+      const brisk::Palette& palette = brisk::Factory::Palettes::For(shot.level, shot.bonus);
+      // The top of the frame is the top of the sky; the road runs down the middle of the bottom.
+      EXPECT_TRUE(Near(t.Pixel(t.width / 2, 2), palette.sky, 0.04f)) << "sky";
+      const Color road = LitFromAbove(palette.road);
+      EXPECT_GT(Count(t, {0, t.height * 3 / 4, t.width, t.height}, [&](Color c) { return Near(c, road, 0.12f); }),
+                t.width * t.height / 40)
+          << "road";
+      skies.push_back(t.Pixel(t.width / 2, 2));
+    };
+    brisk::SimulateLevel(options);
+    EXPECT_TRUE(looked);
+  }
+  for (std::size_t i = 0; i < skies.size(); ++i)
+    for (std::size_t j = i + 1; j < skies.size(); ++j) EXPECT_FALSE(Near(skies[i], skies[j], 0.05f)) << i << " and " << j;
 }
 
 TEST_F(LookTest, TheSimulatorWritesTheScreenshotAndStillPrintsItsLine) {

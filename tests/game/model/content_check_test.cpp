@@ -149,7 +149,7 @@ TEST_F(ContentCheckTest, ABonusThemeWithoutAPieceIsOneProblemNamingEveryLevelTha
   auto problems = CheckContent();
   ASSERT_EQ(problems.size(), 1u) << Joined(problems);
   EXPECT_EQ(problems[0].rfind("Game/Roads/Theme0: no piece \"Piece9\"", 0), 0u) << problems[0];
-  for (const char* level : {"Level06.json", "Level07.json", "Level08.json", "Level09.json", "Level10.json"})
+  for (const char* level : {"Level04.json", "Level06.json", "Level08.json", "Level11.json", "Level29.json"})
     EXPECT_NE(problems[0].find(level), std::string::npos) << level << " lays Piece9: " << problems[0];
 }
 

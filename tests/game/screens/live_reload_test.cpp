@@ -124,7 +124,7 @@ TEST_F(LiveReloadTest, ABrokenLayoutKeepsTheOpenScreenWithOneErrorLine) {
 }
 
 TEST_F(LiveReloadTest, ChangedConfigurationAndLevelsAreWhatTheGameReadsNext) {
-  ASSERT_EQ(Factory::Levels::Get(1)->segments.size(), 2u);
+  ASSERT_EQ(Factory::Levels::Get(1)->segments.size(), 4u) << "the shipped first level; the edit below lays 3";
   Edit("Configs/Factory.json", R"("win": "Sounds/Win")", R"("win": "Sounds/Lose")");
   ASSERT_TRUE(FramesUntil([] { return Factory::Sounds().win == "Sounds/Lose"; })) << "the factory was not read again";
   const std::string level = Read("Game/Levels/Level01.json");

@@ -20,25 +20,26 @@ const std::string kBrisk = BRISK_BIN_DIR "/brisk";
 
 // Taps PLAY and then leaves the hero alone: it runs the "GEM RUSH" level
 // through and picks up the gems on its line (PLAY once the loading popup has
-// gone, 3 s in). The win screen is up well before frame 1080 and stays until it is left: the claim is offered (the
-// fallback ad provider can always show), so "No, thanks" leaves it.
+// gone, 3 s in). The win screen is up well before frame 1380 and stays until
+// it is left: the claim is offered (the fallback ad provider can always
+// show), so "No, thanks" leaves it.
 const char* kPlayOnly = R"([{"frame": 240, "type": "down", "x": 180, "y": 120},
                             {"frame": 242, "type": "up", "x": 180, "y": 120}])";
 const char* kPlayThenNext = R"([{"frame": 240, "type": "down", "x": 180, "y": 120},
                                 {"frame": 242, "type": "up", "x": 180, "y": 120},
-                                {"frame": 1080, "type": "down", "x": 180, "y": 110},
-                                {"frame": 1082, "type": "up", "x": 180, "y": 110}])";
+                                {"frame": 1380, "type": "down", "x": 180, "y": 110},
+                                {"frame": 1382, "type": "up", "x": 180, "y": 110}])";
 
 // The same play, then CLAIM (the fallback provider shows the ad with its
 // reward), then NEXT, which takes the claim button's place.
 const char* kPlayClaimNext = R"([{"frame": 240, "type": "down", "x": 180, "y": 120},
                                  {"frame": 242, "type": "up", "x": 180, "y": 120},
-                                 {"frame": 1080, "type": "down", "x": 180, "y": 190},
-                                 {"frame": 1082, "type": "up", "x": 180, "y": 190},
-                                 {"frame": 1140, "type": "down", "x": 180, "y": 190},
-                                 {"frame": 1142, "type": "up", "x": 180, "y": 190},
-                                 {"frame": 1200, "type": "down", "x": 180, "y": 190},
-                                 {"frame": 1202, "type": "up", "x": 180, "y": 190}])";
+                                 {"frame": 1380, "type": "down", "x": 180, "y": 190},
+                                 {"frame": 1382, "type": "up", "x": 180, "y": 190},
+                                 {"frame": 1440, "type": "down", "x": 180, "y": 190},
+                                 {"frame": 1442, "type": "up", "x": 180, "y": 190},
+                                 {"frame": 1500, "type": "down", "x": 180, "y": 190},
+                                 {"frame": 1502, "type": "up", "x": 180, "y": 190}])";
 
 class WinScreenApp : public ::testing::Test {
  protected:
@@ -71,7 +72,7 @@ class WinScreenApp : public ::testing::Test {
 };
 
 TEST_F(WinScreenApp, ClosedOnTheWinScreenTheNextSessionHasTheLevelsGems) {
-  const platform::Json onWin = Run(first_.path(), 1080, kPlayOnly);
+  const platform::Json onWin = Run(first_.path(), 1380, kPlayOnly);
   ASSERT_EQ(onWin["screens"]["currentState"], "State_Win") << onWin.dump(2);
   const int earned = onWin["game"]["grabbedGems"].get<int>();
   ASSERT_GT(earned, 0) << "the hero picked up no gems";
@@ -83,18 +84,18 @@ TEST_F(WinScreenApp, ClosedOnTheWinScreenTheNextSessionHasTheLevelsGems) {
   EXPECT_EQ(next["profile"]["gems"], earned) << "the gems of the level won last session";
 
   // The same play, leaving the win screen without the claim: paid once, not twice.
-  const platform::Json left = Run(second_.path(), 1380, kPlayThenNext);
+  const platform::Json left = Run(second_.path(), 1680, kPlayThenNext);
   EXPECT_EQ(left["screens"]["currentState"], "State_Main") << left.dump(2);
   EXPECT_EQ(left["profile"]["gems"], earned);
   EXPECT_EQ(Run(second_.path(), 120)["profile"]["gems"], earned);
 }
 
 TEST_F(WinScreenApp, AClaimThroughTheFallbackProviderMultipliesTheGemsOnce) {
-  const platform::Json onWin = Run(first_.path(), 1080, kPlayOnly);
+  const platform::Json onWin = Run(first_.path(), 1380, kPlayOnly);
   const int earned = onWin["game"]["grabbedGems"].get<int>();
   ASSERT_GT(earned, 0) << "the hero picked up no gems";
 
-  const platform::Json claimed = Run(second_.path(), 1680, kPlayClaimNext);
+  const platform::Json claimed = Run(second_.path(), 1980, kPlayClaimNext);
   EXPECT_EQ(claimed["screens"]["currentState"], "State_Main") << claimed.dump(2);
   const int multiplier = 3;  // campaignWinClaim's reward in the shipped catalogue
   EXPECT_EQ(claimed["profile"]["gems"], earned * multiplier) << "a tap on NEXT where CLAIM was pays nothing more";

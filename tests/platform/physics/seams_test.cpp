@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -62,6 +63,52 @@ INSTANTIATE_TEST_SUITE_P(Seams, FloorSeams,
                          ::testing::Values(SeamCase{"NextFloorStartsUnderTheFirst", 5.5f, 0.016f},
                                            SeamCase{"FloorsEndToEnd", 8.f, 0.016f}),
                          [](const auto& info) { return info.param.name; });
+
+// A runner that changes its width as it goes, as the game's hero does: its
+// collider sits on a child whose scale is its shape.
+class Widening : public Component {
+ public:
+  float from = 1, to = 1.8f, perStep = 0.3f;
+  void FixedUpdate() override {
+    Transform* shape = transform().children().front();
+    Vec3 s = shape->localScale();
+    s.z = std::min(to, std::max(from, s.z + perStep));
+    shape->SetLocalScale({1, 2 - s.z, s.z});
+  }
+};
+
+// The floor a road piece with a gap lays: strips and a middle, all starting
+// under the floor before them, their top faces flush with it.
+TEST_F(FloorSeams, ARunnerThatWidensAtTheSeamOfAFloorInStripsCrossesIt) {
+  StaticBox("First", {2.75f, -0.5f, 0}, {10.5f, 1, 5});
+  for (float z : {-1.55f, 0.f, 1.55f}) StaticBox("Strip", {13.75f, -0.5f, z}, {16.5f, 1, z == 0 ? 1.2f : 1.9f});
+  for (float startX = 4.f; startX < 5.f; startX += 0.02f) {
+    SCOPED_TRACE("the runner starts at " + std::to_string(startX));
+    Object* runner = Make("Runner", {startX, -0.016f, 0});
+    Object* shape = Make("Shape", {startX, -0.016f, 0});
+    shape->transform().SetParent(&runner->transform(), true);
+    shape->AddComponent<BoxCollider>()->SetCenter({0, 0.5f, 0});
+    auto* body = runner->AddComponent<Rigidbody>();
+    body->SetDrag(1);
+    body->SetConstraints(kFreezeRotation);
+    runner->AddComponent<Runner>();
+    runner->AddComponent<Widening>();
+    Seconds(1.5f);
+    EXPECT_GT(runner->transform().position().x, 12) << "stopped at the seam";
+    EXPECT_GT(runner->transform().position().y, -0.1f) << "and it stays on the floor";
+    world().Destroy(runner);
+    Frames(1);
+  }
+}
+
+TEST_F(FloorSeams, AStepUpStillStopsTheRunner) {
+  StaticBox("First", {2.75f, -0.5f, 0}, {10.5f, 1, 5});
+  // The next floor stands 5 cm higher: its face shows above the first floor.
+  StaticBox("Next", {13.75f, -0.45f, 0}, {16.5f, 1, 5});
+  Object* runner = MakeRunner({4, -0.016f, 0});
+  Seconds(2);
+  EXPECT_NEAR(runner->transform().position().x, 5.5f - 0.5f, 0.05f) << "held at the step";
+}
 
 TEST_F(FloorSeams, AWallStandingOnTheFloorStillStopsTheRunner) {
   StaticBox("First", {2.75f, -0.5f, 0}, {10.5f, 1, 5});
