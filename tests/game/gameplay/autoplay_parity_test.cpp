@@ -26,9 +26,10 @@ TEST(AutoplayParity, TheGamesAutoplayPlaysLevelsOneToTenLikeTheSimulator) {
   brisk::AppOptions options;
   options.headless = true;
   options.autoplay = true;
-  // Ten levels with their menus take about 10500, and the two careless
-  // attempts at level 9 (a revive given up, then a loss) about 1500 more.
-  options.frames = 14000;
+  // Ten levels with their menus, the loading cover, a chest room and the
+  // rating prompt take about 13000, and the two careless attempts at level 9
+  // (a revive given up, then a loss) about 1500 more.
+  options.frames = 18000;
   options.dataDir = data.path().string();
   options.stateOut = (data.path() / "state.json").string();
   ASSERT_EQ(brisk::RunApp(options), 0);
