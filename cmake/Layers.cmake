@@ -1,3 +1,15 @@
+# The headers nearly every file of the project reads (the standard library's
+# containers, fmt, the JSON library under the records): parsed once per
+# target instead of once per file, about a fifth of a build's CPU time.
+# They only add declarations, so a file still includes what it uses.
+set(BRISK_PRECOMPILED_HEADERS <algorithm> <functional> <memory> <string> <string_view> <vector>
+    <fmt/format.h> <nlohmann/json.hpp>)
+function(brisk_precompile target)
+  if(BRISK_PRECOMPILE)
+    target_precompile_headers(${target} PRIVATE ${BRISK_PRECOMPILED_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # One library per layer, made of every source file below its folder, so a new
 # file joins its layer without editing any list.
 function(brisk_layer name folder)
@@ -6,6 +18,7 @@ function(brisk_layer name folder)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    brisk_precompile(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
