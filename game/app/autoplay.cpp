@@ -10,6 +10,7 @@
 #include "game/model/play_info.h"
 #include "platform/app/summary.h"
 #include "game/model/profile.h"
+#include "infrastructure/profile/profile.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/heroes.h"
 #include "platform/app/engine.h"
@@ -44,7 +45,8 @@ Button* NextButton(tessaro::GameState* popup, tessaro::GameState* state) {
       return FirstUsable({p->backButton.get(), p->noButton.get()});
     }
     if (auto* p = dynamic_cast<Popup_Chest*>(popup)) return p->button.get();
-    if (auto* p = dynamic_cast<Popup_Heros*>(popup)) return p->closeButton.get();
+    // A hero is bought whenever the gems reach one; then the popup is closed.
+    if (auto* p = dynamic_cast<Popup_Heros*>(popup)) return FirstUsable({p->unlockButton.get(), p->closeButton.get()});
     if (auto* p = dynamic_cast<tessaro::Popup_Confirm*>(popup))
       return FirstUsable({p->cancelButton.get(), p->okButton.get()});  // a notice has only OK
     return nullptr;
@@ -84,6 +86,16 @@ void Autoplay::OnDisable() { tessaro::GameManager::OnOpenState().Unsubscribe(ope
 
 Button* Autoplay::Choose() {
   tessaro::GameState* popup = tessaro::GameManager::CurrentPopup();
+  // On the menu with the gems for a hero of the shown set, the player goes
+  // shopping: once for each balance, so a set bought out is not reopened.
+  if (auto* menu = dynamic_cast<State_Main*>(tessaro::GameManager::CurrentState()); menu && !popup) {
+    const int gems = infrastructure::Profile::Gems();
+    const auto price = Popup_Heros::Price();
+    if (price && gems >= *price && gems != shopVisitedAt_ && Usable(menu->herosButton.get())) {
+      shopVisitedAt_ = gems;
+      return menu->herosButton.get();
+    }
+  }
   auto* chance = dynamic_cast<Popup_Prelose*>(popup);
   if (!chance) return NextButton(popup, tessaro::GameManager::CurrentState());
   if (chance->revived()) return chance->readyButton.get();
@@ -137,6 +149,7 @@ void Autoplay::Update() {
     Tap(*b);
     ++taps_;
     if (b->object().GetComponent<UiChestItem>()) ++chests_;
+    if (auto* shop = dynamic_cast<Popup_Heros*>(top); shop && b == shop->unlockButton.get()) ++purchases_;
     if (auto* chance = dynamic_cast<Popup_Prelose*>(top); chance && chance->revived()) {
       ++revives_;
       goHome_ = careless_;
@@ -181,6 +194,7 @@ platform::Json Autoplay::Summary() const {
   j["taps"] = taps_;
   j["revives"] = revives_;
   j["chests"] = chests_;
+  j["purchases"] = purchases_;
   j["visited"] = visited_;
   platform::Json list = platform::Json::array();
   for (const Level& l : levels_)
