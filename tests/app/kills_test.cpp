@@ -137,13 +137,13 @@ struct Check {
   platform::Json summary;
 };
 
-// Starts the game on the folder for a few frames, as a player reopening it
-// would, and reads what it found from its summary.
+// Starts the game on the folder for two seconds (its start-up done), as a
+// player reopening it would, and reads what it found from its summary.
 Check ReadBack(const fs::path& work, const fs::path& data) {
   Check c;
   const fs::path state = work / "check.json", log = work / "check.log";
   fs::remove(state);
-  const int status = RunGame({"--headless", "--frames", "3", "--data-dir", data.string(), "--state-out", state.string()},
+  const int status = RunGame({"--headless", "--frames", "120", "--data-dir", data.string(), "--state-out", state.string()},
                              log, "");
   const std::string text = ReadText(log);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -243,7 +243,11 @@ void RunChain(const Rules& rules, const ChainOptions& o, Tally& tally) {
     if (tally.problems.size() < 20) tally.problems.push_back("chain " + std::to_string(o.seed) + ": " + what);
   };
   for (int k = 0; k < o.kills; ++k) {
-    const int frame = std::uniform_int_distribution<int>(fresh ? 0 : 1, o.maxFrame)(rng);
+    // Half the kills fall in the first seconds after a start: the menu, the
+    // chest room it opens on three keys, the heroes bought there and their
+    // rewards; the rest anywhere in the level loop.
+    const int last = std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? 360 : o.maxFrame;
+    const int frame = std::uniform_int_distribution<int>(fresh ? 0 : 1, last)(rng);
     // A third of the kills wait for a file change: inside a save.
     const bool inSave = std::uniform_int_distribution<int>(0, 2)(rng) == 0;
     const int change = inSave ? std::uniform_int_distribution<int>(1, 24)(rng) : 0;
