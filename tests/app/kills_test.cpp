@@ -14,7 +14,10 @@
 //  - a chest's hero comes only with a chest opened.
 //
 // Each chain ends with a run that is not killed; its summary must account for
-// the bot's own chests, purchases and the saved counters exactly.
+// the bot's own chests, purchases and the saved counters exactly, and its
+// gems for what the analytics record says it earned and spent. (Within a
+// killed run that record is no ledger: it sends currency events in batches,
+// and a kill drops the batch not yet sent.)
 //
 // The suite runs a seeded handful; scripts/kills runs many on every core
 // (BRISK_KILLS=N, BRISK_KILLS_JOBS, BRISK_KILLS_SEED) and prints a "[kills]" line.
@@ -228,6 +231,7 @@ struct ChainOptions {
   int kills = 6;
   std::uint32_t seed = 1;
   int maxFrame = 2400;
+  int longFrame = 14000;
 };
 
 // One data folder, killed `kills` times, then a last run left to finish.
@@ -238,15 +242,23 @@ void RunChain(const Rules& rules, const ChainOptions& o, Tally& tally) {
   Saved before;
   bool fresh = true;
   auto fail = [&](const std::string& kind, const std::string& what) {
+    // BRISK_KILLS_KEEP=DIR keeps the folder of a chain that went wrong, for a look.
+    if (const char* keep = std::getenv("BRISK_KILLS_KEEP"); keep && *keep) {
+      std::error_code ec;
+      fs::copy(folder.path(), fs::path(keep) / ("chain-" + std::to_string(o.seed)), fs::copy_options::recursive, ec);
+    }
     std::lock_guard lock(tally.mutex);
     ++tally.outcomes[kind];
     if (tally.problems.size() < 20) tally.problems.push_back("chain " + std::to_string(o.seed) + ": " + what);
   };
   for (int k = 0; k < o.kills; ++k) {
-    // Half the kills fall in the first seconds after a start: the menu, the
-    // chest room it opens on three keys, the heroes bought there and their
-    // rewards; the rest anywhere in the level loop.
-    const int last = std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? 360 : o.maxFrame;
+    // Two kills in five fall in the first seconds after a start: the menu,
+    // the chest room it opens on three keys, the heroes bought there and
+    // their rewards; two anywhere in the first levels; one in a long run,
+    // whose ninth and tenth levels the bot plays carelessly (the second
+    // chance, the pause menu, a loss).
+    const int pick = std::uniform_int_distribution<int>(0, 4)(rng);
+    const int last = pick < 2 ? 360 : pick < 4 ? o.maxFrame : o.longFrame;
     const int frame = std::uniform_int_distribution<int>(fresh ? 0 : 1, last)(rng);
     // A third of the kills wait for a file change: inside a save.
     const bool inSave = std::uniform_int_distribution<int>(0, 2)(rng) == 0;
@@ -254,7 +266,7 @@ void RunChain(const Rules& rules, const ChainOptions& o, Tally& tally) {
     const std::string killAt = std::to_string(frame) + (inSave ? ":" + std::to_string(change) : "");
     const std::string seed = std::to_string(rng() % 100000);
     const fs::path log = folder.path() / "run.log";
-    const int status = RunGame({"--headless", "--autoplay", "--seed", seed, "--frames", std::to_string(o.maxFrame + 600),
+    const int status = RunGame({"--headless", "--autoplay", "--seed", seed, "--frames", std::to_string(last + 600),
                                 "--data-dir", data.string()},
                                log, killAt);
     const std::string where = ScreenOf(ReadText(log));
@@ -290,7 +302,11 @@ void RunChain(const Rules& rules, const ChainOptions& o, Tally& tally) {
     before = c.saved;
     fresh = false;
   }
-  // The last run ends by itself: what the bot did in it is what was saved.
+  // The last run ends by itself: what the bot did in it is what was saved,
+  // and its gems are what the analytics record says it earned and spent.
+  const fs::path events = data / "analytics_events.jsonl";
+  std::error_code sizeError;
+  const auto recordedBefore = fs::exists(events) ? fs::file_size(events, sizeError) : 0;
   const fs::path state = folder.path() / "last.json";
   const int status = RunGame({"--headless", "--autoplay", "--seed", std::to_string(o.seed), "--frames",
                               std::to_string(o.maxFrame), "--data-dir", data.string(), "--state-out", state.string()},
@@ -319,6 +335,23 @@ void RunChain(const Rules& rules, const ChainOptions& o, Tally& tally) {
       run["profile"].value("level", -1) != c.saved.level)
     why << "the run ended with " << run["profile"].dump() << ", the next start read gems " << c.saved.gems << " keys "
         << c.saved.keys << " level " << c.saved.level << "; ";
+  const std::string recorded = ReadText(events);
+  if (recorded.size() >= recordedBefore) {
+    int earned = 0, spentGems = 0;
+    std::istringstream lines(recorded.substr(recordedBefore));
+    for (std::string line; std::getline(lines, line);) {
+      const platform::Json e = platform::Json::parse(line, nullptr, false);
+      if (!e.is_object() || !e.contains("params") || e["params"].value("currency", "") != "gems") continue;
+      const int value = e["params"].value("value", 0);
+      if (e.value("event", "") == "earn_virtual_currency") earned += value;
+      if (e.value("event", "") == "spend_virtual_currency") spentGems += value;
+    }
+    if (c.saved.gems - before.gems != earned - spentGems)
+      why << "gems moved " << c.saved.gems - before.gems << ", the analytics record earned " << earned << " and spent "
+          << spentGems << "; ";
+  } else {
+    why << "the analytics record shrank; ";
+  }
   if (!why.str().empty()) {
     fail("the last run's accounts differ", why.str());
     return;
