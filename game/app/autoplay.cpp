@@ -168,7 +168,9 @@ void Autoplay::NoteLevelEnd() {
   Hero* hero = PlayGround::hero.get();
   if (!hero) return;
   if (watched_.get() != hero) {
-    // Each level laid out is one attempt.
+    // Each level played is one attempt: a hero rebuilt on the menu (one
+    // bought or won there) is not one until its run starts.
+    if (!dynamic_cast<State_Playing*>(tessaro::GameManager::CurrentState())) return;
     watched_ = hero;
     noted_ = false;
     ++attempts_;

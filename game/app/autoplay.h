@@ -44,7 +44,7 @@ class Autoplay : public platform::Component {
   ~Autoplay() override;
   // Frames to wait after a tap, so a screen can open before the next one.
   int pause = 45;
-  // The attempt (each level laid out counts) that starts the two careless
+  // The attempt (each level played counts) that starts the two careless
   // ones; in a run from the first level the ninth lays out level 9, over a gap.
   int carelessAttempt = 9;
   int taps() const { return taps_; }
