@@ -26,9 +26,10 @@ TEST(AutoplayParity, TheGamesAutoplayPlaysLevelsOneToTenLikeTheSimulator) {
   brisk::AppOptions options;
   options.headless = true;
   options.autoplay = true;
-  // Ten levels with their menus take about 10500, and the two careless
-  // attempts at level 9 (a revive given up, then a loss) about 1500 more.
-  options.frames = 14000;
+  // Ten levels with their menus take about 10500, the two careless attempts
+  // at level 9 (a revive given up, then a loss) about 1500 more, and the
+  // heroes the bot buys on the menu as its gems allow about 250 each.
+  options.frames = 15500;
   options.dataDir = data.path().string();
   options.stateOut = (data.path() / "state.json").string();
   ASSERT_EQ(brisk::RunApp(options), 0);
