@@ -20,7 +20,9 @@
 // and a kill drops the batch not yet sent.)
 //
 // The suite runs a seeded handful; scripts/kills runs many on every core
-// (BRISK_KILLS=N, BRISK_KILLS_JOBS, BRISK_KILLS_SEED) and prints a "[kills]" line.
+// (BRISK_KILLS=N, BRISK_KILLS_JOBS, BRISK_KILLS_SEED, BRISK_KILLS_PER_CHAIN;
+// BRISK_KILLS_KEEP=DIR keeps the folders of chains that went wrong) and
+// prints a "[kills]" line.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
