@@ -18,6 +18,7 @@
 #include "game/app/game_summary.h"
 #include "game/model/content_check.h"
 #include "game/app/input_script.h"
+#include "game/app/kill_switch.h"
 #include "game/app/startup_hooks.h"
 #include "game/screens/live_reload.h"
 #include "platform/app/engine.h"
@@ -164,6 +165,7 @@ int RunApp(const AppOptions& options) {
   engineOptions.headless = options.headless || !options.screenshot.empty();
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
+  InstallKillSwitch(engine);
   engine.time().SetWallClockOffset(std::chrono::seconds(options.clockOffset));
   platform::notifications::SetStartedFromNotification(options.fromNotification);
   AddEngineSummary(engine);

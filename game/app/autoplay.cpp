@@ -10,6 +10,7 @@
 #include "game/model/play_info.h"
 #include "platform/app/summary.h"
 #include "game/model/profile.h"
+#include "infrastructure/profile/profile.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/heroes.h"
 #include "game/screens/meta.h"
@@ -45,7 +46,8 @@ Button* NextButton(tessaro::GameState* popup, tessaro::GameState* state) {
       return FirstUsable({p->backButton.get(), p->noButton.get()});
     }
     if (auto* p = dynamic_cast<Popup_Chest*>(popup)) return p->button.get();
-    if (auto* p = dynamic_cast<Popup_Heros*>(popup)) return p->closeButton.get();
+    // A hero is bought whenever the gems reach one; then the popup is closed.
+    if (auto* p = dynamic_cast<Popup_Heros*>(popup)) return FirstUsable({p->unlockButton.get(), p->closeButton.get()});
     // Asked to rate, the bot leaves it for later; settings it leaves as they are.
     if (auto* p = dynamic_cast<Popup_Rateus*>(popup)) return p->closeButton.get();
     if (auto* p = dynamic_cast<Popup_Settings*>(popup)) return p->closeButton.get();
@@ -88,6 +90,16 @@ void Autoplay::OnDisable() { tessaro::GameManager::OnOpenState().Unsubscribe(ope
 
 Button* Autoplay::Choose() {
   tessaro::GameState* popup = tessaro::GameManager::CurrentPopup();
+  // On the menu with the gems for a hero of the shown set, the player goes
+  // shopping: once for each balance, so a set bought out is not reopened.
+  if (auto* menu = dynamic_cast<State_Main*>(tessaro::GameManager::CurrentState()); menu && !popup) {
+    const int gems = infrastructure::Profile::Gems();
+    const auto price = Popup_Heros::Price();
+    if (price && gems >= *price && gems != shopVisitedAt_ && Usable(menu->herosButton.get())) {
+      shopVisitedAt_ = gems;
+      return menu->herosButton.get();
+    }
+  }
   auto* chance = dynamic_cast<Popup_Prelose*>(popup);
   tessaro::GameState* state = tessaro::GameManager::CurrentState();
   // One claim per win: when its ad could not be shown, the player moves on.
@@ -149,6 +161,7 @@ void Autoplay::Update() {
     Tap(*b);
     ++taps_;
     if (b->object().GetComponent<UiChestItem>()) ++chests_;
+    if (auto* shop = dynamic_cast<Popup_Heros*>(top); shop && b == shop->unlockButton.get()) ++purchases_;
     if (auto* chance = dynamic_cast<Popup_Prelose*>(top); chance && chance->revived()) {
       ++revives_;
       goHome_ = careless_;
@@ -167,7 +180,9 @@ void Autoplay::NoteLevelEnd() {
   Hero* hero = PlayGround::hero.get();
   if (!hero) return;
   if (watched_.get() != hero) {
-    // Each level laid out is one attempt.
+    // Each level played is one attempt: a hero rebuilt on the menu (one
+    // bought or won there) is not one until its run starts.
+    if (!dynamic_cast<State_Playing*>(tessaro::GameManager::CurrentState())) return;
     watched_ = hero;
     noted_ = false;
     ++attempts_;
@@ -193,6 +208,7 @@ platform::Json Autoplay::Summary() const {
   j["taps"] = taps_;
   j["revives"] = revives_;
   j["chests"] = chests_;
+  j["purchases"] = purchases_;
   j["visited"] = visited_;
   platform::Json list = platform::Json::array();
   for (const Level& l : levels_)

@@ -7,7 +7,8 @@
 // revive ad) and the revived run is given up from the pause menu; the next
 // fall lets the countdown run out and the level is lost; then it plays
 // carefully again. In the chest room it spends every key on a chest and
-// leaves. It notes how each level it played ended and each screen it saw; the --state-out summary lists them under "autoplay".
+// leaves. On the menu, holding the gems for a hero of the shown set, it
+// opens the heroes popup and buys one. It notes how each level it played ended and each screen it saw; the --state-out summary lists them under "autoplay".
 #include <map>
 #include <memory>
 #include <string>
@@ -43,13 +44,15 @@ class Autoplay : public platform::Component {
   ~Autoplay() override;
   // Frames to wait after a tap, so a screen can open before the next one.
   int pause = 45;
-  // The attempt (each level laid out counts) that starts the two careless
+  // The attempt (each level played counts) that starts the two careless
   // ones; in a run from the first level the ninth lays out level 9, over a gap.
   int carelessAttempt = 9;
   int taps() const { return taps_; }
   int revives() const { return revives_; }
   // Chests the bot opened in the chest room.
   int chests() const { return chests_; }
+  // Heroes the bot bought with gems.
+  int purchases() const { return purchases_; }
   // How often each screen and popup opened, by class name.
   const std::map<std::string, int>& visited() const { return visited_; }
   const std::vector<Level>& levels() const { return levels_; }
@@ -69,7 +72,8 @@ class Autoplay : public platform::Component {
 
   std::unique_ptr<Bot> bot_;
   int wait_ = 60;
-  int taps_ = 0, falls_ = 0, revives_ = 0, attempts_ = 0, chests_ = 0;
+  int taps_ = 0, falls_ = 0, revives_ = 0, attempts_ = 0, chests_ = 0, purchases_ = 0;
+  int shopVisitedAt_ = -1;  // the balance the heroes popup was last opened with
   bool careless_ = false, goHome_ = false;
   std::map<std::string, int> visited_;
   platform::EventToken opened_{};

@@ -137,7 +137,8 @@ class UiChestItem : public LayoutBoundItem {
   UiChestItem() = default;
   UiChestItem(const UiChestItem& other) : LayoutBoundItem(other) {}
 
-  // Chests opened in the chest room on this device, ever.
+  // Chests opened in the chest room on this device, ever; kept in the
+  // profile record (with the keys), read also from the preferences of old.
   static int TotalOpened();
   static void SetTotalOpened(int value);
 

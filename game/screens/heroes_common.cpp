@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "framework/screens/game_manager.h"
 #include "framework/storage/player_prefs_ex.h"
 #include "game/gameplay/play_ground.h"
@@ -66,8 +68,15 @@ void PayChest(const Rewards::Result& result, const char* place) {
   infrastructure::Profile::Save();
 }
 
-int UiChestItem::TotalOpened() { return tessaro::PlayerPrefsEx::GetInt(kTotalOpenedKey, 0); }
-void UiChestItem::SetTotalOpened(int value) { tessaro::PlayerPrefsEx::SetInt(kTotalOpenedKey, value); }
+// The count lives in the profile record beside the keys each chest spends,
+// so one save writes both: in the preferences, a kill between the two files
+// kept the key spent and the count behind, and the second chest's hero could
+// come twice. A count the preferences kept from before still counts.
+int UiChestItem::TotalOpened() {
+  return std::max(infrastructure::Profile::GetInt(kTotalOpenedKey, 0),
+                  tessaro::PlayerPrefsEx::GetInt(kTotalOpenedKey, 0));
+}
+void UiChestItem::SetTotalOpened(int value) { infrastructure::Profile::SetInt(kTotalOpenedKey, value); }
 
 // --- registration --------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "infrastructure/analytics/send_scope.h"
 #include "infrastructure/loader/loader.h"
 #include "platform/app/engine.h"
+#include "platform/app/system.h"
 #include "platform/tasks/waits.h"
 
 namespace infrastructure {
@@ -74,6 +75,16 @@ void ResetAll() {
 
 const bool kResetRegistered = (platform::OnEngineReset(&ResetAll), true);
 
+// The currency events gathered since the last one-second pass go out when
+// the game quits or goes to the background: that pass may never come.
+class SendResourcesOnLeave : public platform::System {
+ public:
+  void OnPause(bool paused) override {
+    if (paused) Analytics::Resources::SendCached();
+  }
+  void OnQuit() override { Analytics::Resources::SendCached(); }
+};
+
 }  // namespace
 
 namespace analytics_detail {
@@ -121,6 +132,8 @@ void Analytics::Initialize(std::shared_ptr<IAnalytics> b) {
   logToken = platform::log::ThreadedStream().Subscribe(
       [](const platform::log::Entry& e) { ApplicationLog(e.text, e.stackTrace, e.level); });
   Spawn(Resources::CheckAndSend());
+  static SendResourcesOnLeave onLeave;
+  if (platform::HasEngine()) platform::CurrentEngine().AddSystem(&onLeave);
 }
 
 std::shared_ptr<Analytics::IAnalytics> Analytics::Backend() { return backend.load(); }

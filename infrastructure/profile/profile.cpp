@@ -26,6 +26,7 @@ struct State {
   std::shared_ptr<Profile::ISerializer> serializer;
   int saveInterval = 1;
   bool autoSignin = true;
+  bool holdForFirstSession = false;
 };
 
 State& S();
@@ -37,6 +38,7 @@ void ResetState() {
   s.serializer.reset();
   s.saveInterval = 1;
   s.autoSignin = true;
+  s.holdForFirstSession = false;
   Profile::OnFirstSession().Clear();
 }
 
@@ -226,7 +228,16 @@ void Profile::SetSerializer(std::shared_ptr<ISerializer> serializer) {
 
 std::shared_ptr<Profile::ISerializer> Profile::Serializer() { return S().serializer; }
 
+void Profile::HoldSavesForFirstSession(bool hold) { S().holdForFirstSession = hold; }
+bool Profile::SavesHeldForFirstSession() { return S().holdForFirstSession; }
+
 bool Profile::Save() {
+  // Nothing of this session is worth a record yet; written now, the next
+  // start would count a second session and never give the first one's.
+  if (S().holdForFirstSession) {
+    kLog.Info("Player profile not saved before the first session has started");
+    return false;
+  }
   kLog.Info("Saving player profile...");
   const DataType& type = GetDataType();
   // The store has already told the player, once, why saving fails.

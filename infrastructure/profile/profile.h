@@ -181,6 +181,11 @@ class Profile {
   // Local and cloud save; false when the local file could not be written
   // (then "Saved player profile" is not logged).
   static bool Save();
+  // Start-up's: from the count of a first session until its first-session
+  // actions have run, Save writes nothing (and says so), so a first session
+  // closed or killed during start-up stays the first one at the next start.
+  static void HoldSavesForFirstSession(bool hold);
+  static bool SavesHeldForFirstSession();
   // Local record, then the cloud's within the time limit (start-up only).
   static platform::Task<> Load();
   // Quits, wipes every preference and stored file, starts a fresh record and saves it.

@@ -51,12 +51,14 @@ platform::Task<> LoadAndCountSession() {
   const int sessions = Profile::Sessions();
   Profile::SetSessions(sessions < INT_MAX ? sessions + 1 : INT_MAX);
   kLog.Info("Loaded player profile. session: {}", Profile::Sessions());
+  Profile::HoldSavesForFirstSession(Profile::IsFirstSession());
   ProfileAutoSave::Create();
 }
 
 platform::Task<> Completed() {
   Analytics::Design::NewUniqueEvent(events::kProviders, events::kAppLoadingCompleted, false);
   if (Profile::IsFirstSession()) {
+    Profile::HoldSavesForFirstSession(false);
     Profile::OnFirstSession().Raise();
     kLog.Info("Invoked first session");
   }

@@ -27,9 +27,10 @@ TEST(AutoplayParity, TheGamesAutoplayPlaysLevelsOneToTenLikeTheSimulator) {
   options.headless = true;
   options.autoplay = true;
   // Ten levels with their menus, the loading cover, a chest room and the
-  // rating prompt take about 13000, and the two careless attempts at level 9
-  // (a revive given up, then a loss) about 1500 more.
-  options.frames = 18000;
+  // rating prompt take about 13000, the two careless attempts at level 9 (a
+  // revive given up, then a loss) about 1500 more, and the heroes the bot buys
+  // on the menu as its gems allow about 250 each.
+  options.frames = 20000;
   options.dataDir = data.path().string();
   options.stateOut = (data.path() / "state.json").string();
   ASSERT_EQ(brisk::RunApp(options), 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/screens/game_manager.h"
+#include "framework/storage/player_prefs_ex.h"
 #include "game/gameplay/play_ground.h"
 #include "game/model/config.h"
 #include "game/model/factory.h"
@@ -229,6 +230,41 @@ INSTANTIATE_TEST_SUITE_P(Chests, SecondChestEver,
                          ::testing::Values(SecondChestCase{"WithAChestHeroLeft", true},
                                            SecondChestCase{"WithNoneLeft", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A chest's key and the count of chests opened go into the same saved
+// record at once: nothing between two files for a kill to part (which kept
+// the key spent and the count behind, so the second chest's hero could come
+// twice).
+TEST_F(HeroesTest, AChestSavesItsCountWithTheKeyItSpendsInOneRecord) {
+  ASSERT_NE(Menu(0), nullptr);
+  UiChestItem::SetTotalOpened(1);
+  infrastructure::Profile::Save();
+  ASSERT_NE(Menu(3), nullptr);
+  Popup_OpenChest* room = Room();
+  ASSERT_NE(room, nullptr);
+  room->chests()[0]->button->onClick.Raise();
+  // What a start now would read, before the frame ends (and the preferences are written).
+  const auto& type = infrastructure::Profile::GetDataType();
+  const auto blank = type.create();  // what comes back when nothing was stored
+  auto saved = type.load(infrastructure::Profile::kStoreKey, *blank);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(static_cast<int>(saved->keys), 2);
+  std::string count;
+  for (const auto& kv : saved->values)
+    if (kv.k == UiChestItem::kTotalOpenedKey) count = kv.v;
+  EXPECT_EQ(count, "2") << "the count is saved with the key it spent";
+  Frames(1);
+  EXPECT_EQ(UiChestItem::TotalOpened(), 2);
+}
+
+// A count the preferences kept from an earlier version still counts.
+TEST_F(HeroesTest, AChestCountKeptInThePreferencesStillCounts) {
+  ASSERT_NE(Menu(0), nullptr);
+  tessaro::PlayerPrefsEx::SetInt(UiChestItem::kTotalOpenedKey, 4);
+  EXPECT_EQ(UiChestItem::TotalOpened(), 4);
+  UiChestItem::SetTotalOpened(5);
+  EXPECT_EQ(UiChestItem::TotalOpened(), 5);
+}
 
 TEST_F(HeroesTest, TheFirstChestOfARunRollsTheConfiguredChanceAndLaterOnes50) {
   ASSERT_NE(Menu(0), nullptr);

@@ -180,3 +180,31 @@ TEST_F(AnalyticsFaultTest, ResourceEventsAreMergedPerSecondAndSurviveAFailedSend
 
 }  // namespace
 }  // namespace infrastructure
+
+namespace infrastructure {
+namespace {
+
+// What was earned in the last second before the game goes to the background
+// or quits still goes out: the next one-second pass would never come.
+TEST_F(AnalyticsTest, CurrencyEventsGoOutWhenTheGamePausesOrQuits) {
+  Frames(65);
+  Analytics::Resources::Earn("winPopUp_win", "gems", 7);
+  Frames(5);
+  EXPECT_TRUE(recorder_->Events(events::kEarnVirtualCurrency).empty()) << "within the second, still gathered";
+  engine().SetPaused(true);
+  ASSERT_EQ(Params(events::kEarnVirtualCurrency).size(), 1u);
+  EXPECT_EQ(Params(events::kEarnVirtualCurrency)[0]["value"], 7);
+  engine().SetPaused(false);
+  Analytics::Resources::Spend("heroPopUp_hero", "gems", 5);
+  engine().Quit();
+  ASSERT_EQ(Params(events::kSpendVirtualCurrency).size(), 1u);
+  EXPECT_EQ(Analytics::Resources::CachedCount(), 0u);
+  // And into the record on disk.
+  std::ifstream file(dataDir() / RecordingAnalytics::kEventsFile);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"value\":7"), std::string::npos);
+  EXPECT_NE(text.find("heroPopUp_hero"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace infrastructure

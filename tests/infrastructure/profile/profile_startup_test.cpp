@@ -12,6 +12,7 @@
 #include "platform/app/engine.h"
 #include "platform/storage/files.h"
 #include "platform/storage/paths.h"
+#include "platform/tasks/waits.h"
 #include "support/engine_fixture.h"
 
 namespace infrastructure {
@@ -101,6 +102,37 @@ TEST_F(ProfileRuns, FirstRunThenSecondRunCountSessionsAndTheFirstSessionOnce) {
   EXPECT_EQ(second.firstSessionEvents, 0);
   EXPECT_EQ(log_.Count("[Profile] Invoked first session"), 1);
   EXPECT_EQ(second.events[events::kAppLoadingCompleted], 1) << "once per run, again in a new run";
+}
+
+// A first session closed (its record saved on quit) after the session was
+// counted but before the first-session actions ran: the next start is still
+// the first session and runs them; the one after counts the second.
+TEST_F(ProfileRuns, AFirstSessionClosedDuringStartUpIsTheFirstSessionAgainNextTime) {
+  platform::paths::SetDataDir(dir_.path());
+  {
+    platform::Engine engine;
+    Analytics::Initialize(std::make_shared<RecordingAnalytics>(""));
+    int events = 0;
+    Profile::OnFirstSession().Subscribe([&events] { ++events; });
+    Profile::OnInitialize();
+    // A slow step of start-up between the count and the first-session actions.
+    Loader::AddPostloadAction(60, []() -> platform::Task<> { co_await platform::Frames(30); });
+    Loader::OnRuntimeInitialize();
+    ASSERT_TRUE(engine.RunUntil([] { return Profile::Sessions() == 1; }, 600));
+    engine.RunFrames(2);
+    ASSERT_FALSE(Loader::Completed());
+    EXPECT_TRUE(Profile::SavesHeldForFirstSession());
+    EXPECT_FALSE(Profile::Save()) << "nothing of the session is written yet";
+    engine.Quit();  // the save on quit
+    EXPECT_EQ(events, 0);
+  }
+  EXPECT_TRUE(log_.Contains("[Profile] Player profile not saved before the first session has started"));
+  RunResult again = Run();
+  EXPECT_EQ(again.sessions, 1);
+  EXPECT_EQ(again.firstSessionEvents, 1) << "the first session's actions come in the next start";
+  RunResult next = Run();
+  EXPECT_EQ(next.sessions, 2);
+  EXPECT_EQ(next.firstSessionEvents, 0);
 }
 
 TEST_F(ProfileRuns, ASessionCountAtTheTopStaysThere) {
