@@ -101,11 +101,14 @@ TEST_F(MetaApp, TheDailyRewardIsReadyFiveSecondsIntoTheFirstRunAndClaimedOncePer
   EXPECT_FALSE(s["daily"]["claimable"].get<bool>());
   const int paid = Gems(s);
 
-  s = Run("--clock-offset 3610", 120);
+  // An hour less a minute after the claim (taken at +10): 23 hours and a
+  // minute remain, less the real seconds the runs between took (several
+  // under the sanitizers), so the label still reads 23 hours.
+  s = Run("--clock-offset 3550", 120);
   EXPECT_FALSE(s["daily"]["claimable"].get<bool>());
-  EXPECT_NEAR(s["daily"]["remaining"].get<int>(), 86400 - 3600, 15) << "the wait counts on across runs";
+  EXPECT_NEAR(s["daily"]["remaining"].get<int>(), 86400 - 3540, 30) << "the wait counts on across runs";
   EXPECT_EQ(s["daily"]["label"].get<std::string>().substr(0, 3), "23:");
-  s = Run("--clock-offset 3610", kMenuReady + 60, {{kMenuReady, kDailyButton}});
+  s = Run("--clock-offset 3550", kMenuReady + 60, {{kMenuReady, kDailyButton}});
   EXPECT_EQ(s["daily"]["claimed"], 0) << "an early tap claims nothing";
   EXPECT_EQ(Gems(s), paid);
   EXPECT_EQ(TopPopup(s), "Popup_Confirm") << "it says not ready yet";
