@@ -332,28 +332,22 @@ void AdProvider::Show(AdType type, const std::string& placement, OnRewardedSucce
 
 // --- the plugin's callbacks ---
 
-void AdProvider::OnAdLoaded(const std::string& text) {
+// A load report ends the load in flight for its kind; one for a kind that is
+// idle or loaded already is ignored, so a loaded ad stays loaded.
+void AdProvider::EndLoad(const std::string& text, AdState outcome, const char* report) {
   const AdType type = ParseType(text);
   if (type == AdType::Null) return;
   AdState& state = type == AdType::Banner ? banner : Info(type)->state;
   if (state != AdState::Loading) {
-    kLog.Info("[Ad] {} loaded with no load asked; ignored", KindName(type));
+    kLog.Info("[Ad] {} {} with no load asked; ignored", KindName(type), report);
     return;
   }
-  state = AdState::Ready;
+  state = outcome;
 }
 
-void AdProvider::OnAdLoadFailed(const std::string& text) {
-  const AdType type = ParseType(text);
-  if (type == AdType::Null) return;
-  AdState& state = type == AdType::Banner ? banner : Info(type)->state;
-  // Only the load in flight fails: a loaded ad stays loaded.
-  if (state != AdState::Loading) {
-    kLog.Info("[Ad] {} failed to load with no load asked; ignored", KindName(type));
-    return;
-  }
-  state = AdState::Empty;
-}
+void AdProvider::OnAdLoaded(const std::string& text) { EndLoad(text, AdState::Ready, "loaded"); }
+
+void AdProvider::OnAdLoadFailed(const std::string& text) { EndLoad(text, AdState::Empty, "failed to load"); }
 
 void AdProvider::OnAdShowed(const std::string& json) {
   AdShowModel model;

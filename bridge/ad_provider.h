@@ -121,6 +121,7 @@ class AdProvider : public platform::Component, public infrastructure::IAdProvide
   // --- the bridge's handlers ---
   void OnAdLoaded(const std::string& type);
   void OnAdLoadFailed(const std::string& type);
+  void EndLoad(const std::string& type, AdState outcome, const char* report);
   void OnAdShowed(const std::string& json);
   void OnAdShowFailed(const std::string& json);
   void OnAdClosed(const std::string& type);
