@@ -6,7 +6,7 @@
 # interface's declarations and nothing of the JDK's CPU: OpenJDK ships one
 # jni_md.h for every Linux CPU, whose types follow the compiler's data model.
 # That is checked, not assumed: the target's compiler must find in them the
-# sizes and signs the JNI specification fixes, or the configure stops.
+# sizes and signs that JNI fixes for its types, or the configure stops.
 if(ANDROID)
   find_package(JNI REQUIRED)
   return()
@@ -43,5 +43,5 @@ int main() { return 0; }
 cmake_pop_check_state()
 if(NOT BRISK_JNI_HEADERS_FIT_TARGET)
   message(FATAL_ERROR "The JNI headers in ${BRISK_JNI_INCLUDE_DIR} do not give ${CMAKE_SYSTEM_PROCESSOR} "
-                      "the JNI specification's types (see CMakeFiles/CMakeError.log)")
+                      "the sizes and signs JNI fixes for its types (see CMakeFiles/CMakeError.log)")
 endif()
