@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/asset_folder_argument.h"
 #include "platform/audio/audio_clip.h"
 
 namespace {
@@ -233,35 +234,12 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when every file was written, 1 when one could not be, 2 on bad arguments.\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "brisk-sounds: %s\n\n%s", problem.c_str(), kUsage);
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A flag is never taken for a folder: a mistyped option must not leave a
-  // folder of that name full of sound files.
-  std::vector<std::string> folders;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && arg.starts_with('-')) {
-      return Usage("unknown option: " + std::string(arg));
-    } else {
-      folders.emplace_back(arg);
-    }
-  }
-  if (folders.size() > 1) return Usage("one asset folder at most, got " + std::to_string(folders.size()));
-  if (!folders.empty() && folders.front().empty()) return Usage("the asset folder is an empty name");
-  const fs::path root = folders.empty() ? fs::path(BRISK_DEFAULT_ASSET_DIR) : fs::path(folders.front());
+  const auto args = platform::ParseAssetFolderArgument(argc, argv, "brisk-sounds", kUsage, BRISK_DEFAULT_ASSET_DIR);
+  if (args.exit) return *args.exit;
+  const fs::path& root = args.folder;
   bool ok = true;
   ok &= Write(root, "Sounds/ButtonClick", ButtonClick());
   ok &= Write(root, "Sounds/Start", Start());
