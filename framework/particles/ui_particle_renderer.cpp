@@ -178,10 +178,7 @@ void UiParticleRenderer::PopulateMesh(platform::ui::UiMesh& mesh, const platform
 void UiParticleRenderer::Load(const platform::Json& j) {
   using platform::record::ReadMember;
   Graphic::Load(j);
-  if (auto it = j.find("sprite"); it != j.end()) {
-    if (!it->is_string()) throw std::invalid_argument("sprite: expected an image path");
-    sprite = platform::ui::LoadSprite(it->get<std::string>());
-  }
+  platform::ui::ReadSpriteMember(j, "sprite", sprite);
   ReadMember(j, "spriteSize", spriteSize);
   ReadMember(j, "colorOverLife", colorOverLife);
   ReadMember(j, "sizeOverLife", sizeOverLife);

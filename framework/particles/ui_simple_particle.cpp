@@ -130,10 +130,7 @@ void UiSimpleParticle::PopulateMesh(platform::ui::UiMesh& mesh, const platform::
 void UiSimpleParticle::Load(const platform::Json& j) {
   using platform::record::ReadMember;
   Graphic::Load(j);
-  if (auto it = j.find("sprite"); it != j.end()) {
-    if (!it->is_string()) throw std::invalid_argument("sprite: expected an image path");
-    sprite = platform::ui::LoadSprite(it->get<std::string>());
-  }
+  platform::ui::ReadSpriteMember(j, "sprite", sprite);
   ReadMember(j, "spriteSize", spriteSize);
   ReadMember(j, "startLife", startLife);
   ReadMember(j, "startSize", startSize);

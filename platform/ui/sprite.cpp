@@ -1,6 +1,7 @@
 #include "platform/ui/sprite.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "platform/app/engine.h"
 #include "platform/resources/changed_assets.h"
@@ -38,6 +39,13 @@ SpritePtr LoadSprite(std::string_view path) {
   s->name = std::string(path);
   cache.emplace(std::string(path), s);
   return s;
+}
+
+void ReadSpriteMember(const Json& j, const char* name, SpritePtr& out) {
+  const auto it = j.find(name);
+  if (it == j.end()) return;
+  if (!it->is_string()) throw std::invalid_argument(std::string(name) + ": expected an image path");
+  out = LoadSprite(it->get<std::string>());
 }
 
 }  // namespace platform::ui

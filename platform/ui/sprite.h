@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/math/vector.h"
+#include "platform/records/json.h"
 #include "platform/render/texture.h"
 
 namespace platform::ui {
@@ -27,5 +28,9 @@ using SpritePtr = std::shared_ptr<Sprite>;
 SpritePtr MakeSprite(TexturePtr texture, Vec4 border = {});
 // A sprite from an image asset by path (cached); none when missing (logged).
 SpritePtr LoadSprite(std::string_view path);
+// A prefab member naming an image: loads it into `out` when present; a member
+// that is not a text throws std::invalid_argument naming it, as the readers of
+// records report a bad member.
+void ReadSpriteMember(const Json& j, const char* name, SpritePtr& out);
 
 }  // namespace platform::ui
