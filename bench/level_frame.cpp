@@ -4,11 +4,14 @@
 // run. The level frame's counters: "level_ns" per frame, "empty_ns" the empty
 // frame measured just before and after it, and "ratio" the one over the other
 // (the figure to read on a busy machine: both halves see the same load).
+// BRISK_BENCH_LEVEL=N runs level N instead of the last shipped one, so runs
+// across changes of the content can compare the same level.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -74,10 +77,19 @@ std::unique_ptr<platform::Engine> StartLevel(int level, std::unique_ptr<brisk::L
   return engine;
 }
 
+// The level to run: BRISK_BENCH_LEVEL when it names a shipped one, else the last.
+int LevelToRun() {
+  const int last = brisk::ShippedLevelCount();
+  const char* asked = std::getenv("BRISK_BENCH_LEVEL");
+  if (asked == nullptr) return last;
+  const int level = std::atoi(asked);
+  return level >= 1 && level <= last ? level : last;
+}
+
 void BM_LevelFrame(benchmark::State& state) {
   platform::log::SetConsoleOutput(false);
   constexpr int kEmptyFrames = 20000;  // about a millisecond
-  const int level = brisk::ShippedLevelCount();
+  const int level = LevelToRun();
   ScratchFolder folder;
   double emptyBefore = EmptyFrameNs(kEmptyFrames);
   std::unique_ptr<brisk::LevelRun> run;
