@@ -11,13 +11,14 @@
 #include <string>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
 platform::Json PlayAutoplay(const fs::path& folder, int seed, int frames) {
   const fs::path state = folder / "state.json";

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
 TEST(BriskAutoplay, TwentyThousandFramesPlayWinsARevivePauseHomeALossAndBonusLevels) {
   ASSERT_TRUE(fs::exists(kBrisk)) << kBrisk << " is not built";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -18,18 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
-int RunBrisk(const std::string& args, std::string* output = nullptr) {
-  TempDir out;
-  const fs::path log = out.path() / "out.txt";
-  const int status = std::system((kBrisk + " " + args + " >" + log.string() + " 2>&1").c_str());
-  if (output) {
-    std::ifstream in(log);
-    *output = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::RunBrisk;
 
 platform::Json Summary(const fs::path& file) {
   std::ifstream in(file);

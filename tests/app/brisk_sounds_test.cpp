@@ -15,11 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTool = BRISK_BIN_DIR "/brisk-sounds";
+const fs::path kSounds = BRISK_BIN_DIR "/brisk-sounds";
 
 class BriskSounds : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built"; }
+  void SetUp() override { ASSERT_TRUE(fs::exists(kSounds)) << kSounds << " is not built"; }
 
   struct Result {
     int exitCode = -1;
@@ -30,7 +30,7 @@ class BriskSounds : public ::testing::Test {
   // Runs the tool inside the test's own folder; arguments are quoted by the test.
   Result Run(const std::string& arguments) {
     const fs::path out = dir_.path() / ".out", err = dir_.path() / ".err";
-    const std::string command = "cd '" + dir_.path().string() + "' && '" + kTool.string() + "' " + arguments +
+    const std::string command = "cd '" + dir_.path().string() + "' && '" + kSounds.string() + "' " + arguments +
                                 " > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     Result r;

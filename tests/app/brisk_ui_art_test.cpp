@@ -17,11 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTool = BRISK_BIN_DIR "/brisk-ui-art";
+const fs::path kUiArt = BRISK_BIN_DIR "/brisk-ui-art";
 
 class BriskUiArt : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built"; }
+  void SetUp() override { ASSERT_TRUE(fs::exists(kUiArt)) << kUiArt << " is not built"; }
 
   struct Result {
     int exitCode = -1;
@@ -30,7 +30,7 @@ class BriskUiArt : public ::testing::Test {
 
   Result Run(const std::string& arguments) {
     const fs::path out = dir_.path() / ".out", err = dir_.path() / ".err";
-    const std::string command = "cd '" + dir_.path().string() + "' && '" + kTool.string() + "' " + arguments +
+    const std::string command = "cd '" + dir_.path().string() + "' && '" + kUiArt.string() + "' " + arguments +
                                 " > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     Result r;

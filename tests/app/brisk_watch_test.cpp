@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/brisk_program.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
 // Pixels of `file` in rows y0..y1 (from the top) close to the colour.
 int CountNear(const fs::path& file, int y0, int y1, int r, int g, int b) {

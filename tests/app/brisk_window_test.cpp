@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/capability.h"
 #include "support/engine_fixture.h"
 #include "support/virtual_x.h"
@@ -25,7 +26,7 @@ using testing_support::OnPath;
 using testing_support::TempDir;
 using testing_support::VirtualServer;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
 TEST(BriskWindow, AClickOnPlayStartsTheLevel) {
   ASSERT_TRUE(fs::exists(kBrisk)) << kBrisk << " is not built";

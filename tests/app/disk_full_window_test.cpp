@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/capability.h"
 #include "support/engine_fixture.h"
 #include "support/virtual_x.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using testing_support::OnPath;
 using testing_support::TempDir;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
 platform::Json ReadJson(const fs::path& file) { return platform::Json::parse(std::ifstream(file), nullptr, false); }
 

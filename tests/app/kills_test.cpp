@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/engine_fixture.h"
 
 extern char** environ;
@@ -55,7 +56,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 const fs::path kConfig = fs::path(BRISK_SOURCE_DIR) / "assets/Configs/Config.json";
 
 // Runs the game with `args`, its output into `log`, and BRISK_TEST_KILL_AT

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
 // Screen pixels from the bottom-left corner of the 360x640 screen.
 constexpr std::pair<int, int> kDailyButton{76, 280};

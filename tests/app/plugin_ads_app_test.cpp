@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/capability.h"
 #include "support/engine_fixture.h"
 #include "support/jvm.h"
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 using platform::Json;
 using testing_support::TempDir;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
-struct Counts {
+struct JournalCounts {
   int requests = 0, successes = 0, failures = 0;
 };
 
@@ -54,8 +55,8 @@ TEST_P(PluginAutoplay, NeverStallsAndJournalsOneOutcomePerRequest) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.substr(0, 4000);
   EXPECT_NE(output.find("Initialized with Ad provider: AdProvider (Harrowlink.AdProvider)"), std::string::npos);
 
-  std::map<std::string, Counts> journal;
-  Counts total;
+  std::map<std::string, JournalCounts> journal;
+  JournalCounts total;
   std::ifstream events(data.path() / "harrow" / "analytics.jsonl");
   for (std::string line; std::getline(events, line);) {
     const Json e = Json::parse(line, nullptr, false);
@@ -63,7 +64,7 @@ TEST_P(PluginAutoplay, NeverStallsAndJournalsOneOutcomePerRequest) {
     const std::string name = e.value("event", "");
     if (name.rfind("ad_show_", 0) != 0) continue;
     const std::string placement = e["params"].value("placement", "");
-    Counts& p = journal[placement];
+    JournalCounts& p = journal[placement];
     if (name == "ad_show_request") ++p.requests, ++total.requests;
     else if (name == "ad_show_success") ++p.successes, ++total.successes;
     else if (name == "ad_show_failed") ++p.failures, ++total.failures;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/records/json.h"
+#include "support/brisk_program.h"
 #include "support/capability.h"
 #include "support/engine_fixture.h"
 #include "support/jvm.h"
@@ -21,16 +22,9 @@ namespace fs = std::filesystem;
 using platform::Json;
 using testing_support::TempDir;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
-int RunBrisk(const std::string& args, std::string& output, const std::string& environment = "") {
-  TempDir out;
-  const fs::path log = out.path() / "out.txt";
-  const int status = std::system((environment + " " + kBrisk + " " + args + " >" + log.string() + " 2>&1").c_str());
-  std::ifstream in(log);
-  output = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::RunBrisk;
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -66,7 +60,7 @@ TEST_F(BriskPlugin, TwoRunsSignInSaveToAndLoadFromTheCloudAndSendEverythingThrou
   std::ofstream(Harrow("remote_config.json"))
       << R"({"ab_test_name": "onboarding", "ab_test_variant": "B", "ad_interstitial_minlevel": 7})";
   std::string first, second;
-  ASSERT_EQ(RunBrisk(Common() + " --plugin --frames 600", first), 0) << first;
+  ASSERT_EQ(RunBrisk(Common() + " --plugin --frames 600", &first), 0) << first;
   EXPECT_NE(first.find("[Harrow] Initialized Harrow"), std::string::npos) << first;
   EXPECT_NE(first.find("[Harrow] [Profile] Signing in play services result = True"), std::string::npos) << first;
   EXPECT_NE(first.find("[Harrow] [Profile] Save data to play services result = True"), std::string::npos) << first;
@@ -76,7 +70,7 @@ TEST_F(BriskPlugin, TwoRunsSignInSaveToAndLoadFromTheCloudAndSendEverythingThrou
   EXPECT_TRUE(cloud.contains("sessions"));
   EXPECT_EQ(State()["profile"]["sessions"], 1);
 
-  ASSERT_EQ(RunBrisk(Common() + " --plugin --frames 600", second), 0) << second;
+  ASSERT_EQ(RunBrisk(Common() + " --plugin --frames 600", &second), 0) << second;
   EXPECT_NE(second.find("[Harrow] [Profile] Data loaded from play services. json: {\"sessions\""), std::string::npos)
       << second;
   EXPECT_EQ(State()["profile"]["sessions"], 2);
@@ -103,7 +97,7 @@ TEST_F(BriskPlugin, TwoRunsSignInSaveToAndLoadFromTheCloudAndSendEverythingThrou
 
 TEST_F(BriskPlugin, WithoutAJdkOneErrorSaysSoAndTheGameRunsAsOffTheDevice) {
   std::string out;
-  ASSERT_EQ(RunBrisk(Common() + " --plugin --frames 120", out, "JAVA_HOME=/no/such/jdk"), 0) << out;
+  ASSERT_EQ(RunBrisk(Common() + " --plugin --frames 120", &out, "JAVA_HOME=/no/such/jdk"), 0) << out;
   EXPECT_EQ(Count(out, "[Jni] The Java VM can't start: can't load /no/such/jdk/lib/server/libjvm.so"), 1) << out;
   EXPECT_NE(out.find("io.quillon.harrow.Harrow: no Java VM is running"), std::string::npos) << out;
   EXPECT_NE(out.find("[Analytics] Initialized with analytic instance: RecordingAnalytics"), std::string::npos) << out;
@@ -116,7 +110,7 @@ TEST_F(BriskPlugin, WithoutAJdkOneErrorSaysSoAndTheGameRunsAsOffTheDevice) {
 TEST_F(BriskPlugin, HeadlessRunsStartNoVmUnlessAskedAndNoPluginTurnsItOff) {
   for (const std::string flags : {"", " --no-plugin"}) {
     std::string out;
-    ASSERT_EQ(RunBrisk(Common() + flags + " --frames 60", out), 0) << out;
+    ASSERT_EQ(RunBrisk(Common() + flags + " --frames 60", &out), 0) << out;
     EXPECT_EQ(out.find("[Jni]"), std::string::npos) << flags << "\n" << out;
     EXPECT_NE(out.find("io.quillon.harrow.Harrow: no Java VM is running"), std::string::npos) << flags;
     EXPECT_NE(out.find("analytic instance: RecordingAnalytics"), std::string::npos) << flags;
@@ -139,7 +133,7 @@ TEST_F(BriskPlugin, ConflictingFlagsAndUnusableScriptsStopTheRunWithTheReason) {
                         Case{"--plugin-script " + folder.string(), "it is a folder"},
                         Case{"--plugin-script " + notObject.string(), "it is not a JSON object"}}) {
     std::string out;
-    EXPECT_EQ(RunBrisk(Common() + " --frames 5 " + c.args, out), 2) << c.args;
+    EXPECT_EQ(RunBrisk(Common() + " --frames 5 " + c.args, &out), 2) << c.args;
     EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
   }
 }
@@ -150,7 +144,7 @@ TEST_F(BriskPlugin, AScriptThatRefusesTheSignInKeepsTheCloudEmptyAndTheGameGoesO
   const fs::path script = data_.path() / "faults.json";
   std::ofstream(script) << R"({"signIn": false, "remoteConfig": "fail"})";
   std::string out;
-  ASSERT_EQ(RunBrisk(Common() + " --plugin-script " + script.string() + " --frames 240", out), 0) << out;
+  ASSERT_EQ(RunBrisk(Common() + " --plugin-script " + script.string() + " --frames 240", &out), 0) << out;
   EXPECT_NE(out.find("[Harrow] [Profile] Signing in play services result = False"), std::string::npos) << out;
   EXPECT_NE(out.find("[Harrow] [Profile] Save data to play services. signedIn = False"), std::string::npos) << out;
   EXPECT_NE(out.find("[Harrow] [Analytics] Failed to fetch remote config!"), std::string::npos) << out;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/brisk_program.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -15,16 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-const std::string kBrisk = BRISK_BIN_DIR "/brisk";
+using testing_support::kBrisk;
 
-int RunBrisk(const std::string& args, std::string& output) {
-  TempDir out;
-  const fs::path log = out.path() / "out.txt";
-  const int status = std::system((kBrisk + " " + args + " >" + log.string() + " 2>&1").c_str());
-  std::ifstream in(log);
-  output = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::RunBrisk;
 
 std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
   std::vector<std::string> found;
@@ -41,7 +35,7 @@ TEST(BriskSaveFailure, AnUnwritableDataFolderIsToldOnceAndTheHeadlessRunExitsWit
   std::ofstream(blocker) << "not a folder";
   const fs::path folder = blocker / "sub";
   std::string out;
-  EXPECT_EQ(RunBrisk("--headless --frames 90 --data-dir " + folder.string(), out), 1) << out;
+  EXPECT_EQ(RunBrisk("--headless --frames 90 --data-dir " + folder.string(), &out), 1) << out;
 
   const auto errors = LinesWith(out, "error: ");
   ASSERT_EQ(errors.size(), 1u) << out;
@@ -58,7 +52,7 @@ TEST(BriskSaveFailure, AWritableDataFolderExitsWithZero) {
   ASSERT_TRUE(fs::exists(kBrisk)) << "brisk is not built";
   TempDir dir;
   std::string out;
-  EXPECT_EQ(RunBrisk("--headless --frames 90 --data-dir " + dir.path().string(), out), 0) << out;
+  EXPECT_EQ(RunBrisk("--headless --frames 90 --data-dir " + dir.path().string(), &out), 0) << out;
   EXPECT_TRUE(LinesWith(out, "error: ").empty()) << out;
   EXPECT_FALSE(LinesWith(out, "[Profile] Saved player profile").empty()) << out;
 }

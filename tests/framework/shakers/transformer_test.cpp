@@ -16,7 +16,7 @@ using namespace tessaro::widgets;
 
 namespace {
 
-float SmoothStep(float t) { return 3 * t * t - 2 * t * t * t; }
+float ExpectedSmoothStep(float t) { return 3 * t * t - 2 * t * t * t; }
 
 class Transforming : public testing_support::EngineTest {
  protected:
@@ -40,8 +40,8 @@ TEST_F(Transforming, ASimpleTransformerEasesToItsTargetAndLandsExactly) {
   EXPECT_FALSE(t->enabled());
   t->Play();
   Frames(30);
-  EXPECT_NEAR(t->transform().localPosition().y, 4 * SmoothStep(0.5f), 1e-3f);
-  EXPECT_NEAR(t->transform().localScale().x, 1 + SmoothStep(0.5f), 1e-3f);
+  EXPECT_NEAR(t->transform().localPosition().y, 4 * ExpectedSmoothStep(0.5f), 1e-3f);
+  EXPECT_NEAR(t->transform().localScale().x, 1 + ExpectedSmoothStep(0.5f), 1e-3f);
   EXPECT_NEAR(t->transform().localEulerAngles().y, 45, 0.05f);
   Frames(31);
   EXPECT_EQ(t->transform().localPosition(), Vec3(1, 4, 0));

@@ -22,6 +22,9 @@
 #include "support/engine_fixture.h"
 
 namespace {
+// Named: these fixtures share names with those of the other storage tests
+// compiled in the same unit.
+namespace record_text {
 
 using platform::Json;
 using namespace std::string_literals;
@@ -354,4 +357,5 @@ TEST_F(RecordTextStoreTest, EveryFormOfValueRoundTrips) {
   EXPECT_TRUE(log_.Lines().empty());
 }
 
+}  // namespace record_text
 }  // namespace

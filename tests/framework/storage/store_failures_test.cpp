@@ -14,6 +14,9 @@
 #include "support/engine_fixture.h"
 
 namespace {
+// Named: these fixtures share names with those of the other storage tests
+// compiled in the same unit.
+namespace store_failures {
 
 namespace fs = std::filesystem;
 using tessaro::PlayerPrefsEx;
@@ -104,4 +107,5 @@ TEST_F(StoreFailuresTest, ARecordFileOverSixteenMegabytesIsRefusedAndTheBackupRe
   EXPECT_TRUE(fs::exists(file.string() + ".bad"));
 }
 
+}  // namespace store_failures
 }  // namespace

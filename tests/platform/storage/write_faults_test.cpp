@@ -18,7 +18,7 @@ using files::FaultyDisk;
 using Call = FaultyDisk::Call;
 using Fault = FaultyDisk::Fault;
 
-std::string Get(const fs::path& file) {
+std::string Contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -63,7 +63,7 @@ TEST_F(WriteFaultsTest, AFailedFlushIsAFailedWriteThatLeavesNothingOpenOrBehind)
     EXPECT_FALSE(files::WriteAtomic(file_, "new", &error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_EQ(disk.openFiles(), 0);
-    EXPECT_EQ(Get(file_), "old");
+    EXPECT_EQ(Contents(file_), "old");
     EXPECT_EQ(Entries(dir_.path()), 1) << "the temporary file is gone";
   }
 }
@@ -109,7 +109,7 @@ TEST_F(WriteFaultsTest, AReadTheDeviceFailsOnceIsTriedAgainAndAFileItKeepsFailin
     ASSERT_EQ(read.problems.size(), 1u);
     EXPECT_NE(read.problems[0].find("Input/output error"), std::string::npos) << read.problems[0];
   }
-  EXPECT_EQ(Get(file_), "old") << "a file the device failed to read is not moved aside";
+  EXPECT_EQ(Contents(file_), "old") << "a file the device failed to read is not moved aside";
   EXPECT_FALSE(fs::exists(file_.string() + ".bad"));
 }
 
