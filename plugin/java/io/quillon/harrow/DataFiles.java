@@ -182,11 +182,13 @@ final class DataFiles {
     Disk.Open dir = d.openFolder(folder);
     try {
       dir.flush();
-    } catch (IOException e) {
-      closeQuietly(dir, e);
-      throw e;
+    } finally {
+      try {
+        dir.close();
+      } catch (IOException flushedAlready) {
+        // Nothing was written through it: once flushed, the entries are on the device.
+      }
     }
-    close(dir);
   }
 
   private static int progress(int written) throws IOException {
