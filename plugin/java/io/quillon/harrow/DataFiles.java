@@ -75,7 +75,7 @@ final class DataFiles {
     try {
       while (written < bytes.length) written += progress(out.write(bytes, written, bytes.length - written));
     } catch (IOException e) {
-      // Part of a line on the disk: the next line must not be joined to it.
+      // Some of the line reached the disk: the next line must not be joined to it.
       if (written > 0 || torn) tornTails.add(file);
       closeQuietly(out, e);
       throw e;
