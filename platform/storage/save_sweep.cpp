@@ -170,7 +170,8 @@ class Sweep {
                                            expected.path);
       StartOver(after_[std::size_t(run.save - 1)]);
       log.Clear();
-      const int failedBefore = saves::FailedSaves();
+      const int failedBefore = s_.failuresTold ? s_.failuresTold() : saves::FailedSaves();
+      const int recoveredBefore = s_.recoveriesTold ? s_.recoveriesTold() : 0;
       bool ok = false;
       std::vector<Image> cuts;
       {
@@ -184,12 +185,12 @@ class Sweep {
         cuts = disk.PowerCutImages();
       }
       ++report_.faultRuns;
-      const int errors = SaveErrors(log);
+      const int counted = (s_.failuresTold ? s_.failuresTold() : saves::FailedSaves()) - failedBefore;
+      const int errors = s_.failuresTold ? counted : SaveErrors(log);
       CheckCutsAfter(what, cuts, ok ? run.save : run.save - 1, run.save);
       if (run.fault == Fault::ShortWrite && !ok) Problem(what + ": a short write failed the save");
-      if (!ok && (errors != 1 || saves::FailedSaves() != failedBefore + 1))
-        Problem(fmt::format("{}: the failure was logged {} time(s) and counted {} time(s)", what, errors,
-                            saves::FailedSaves() - failedBefore));
+      if (!ok && (errors != 1 || counted != 1))
+        Problem(fmt::format("{}: the failure was logged {} time(s) and counted {} time(s)", what, errors, counted));
       if (ok && errors != 0) Problem(what + ": reported as saved and as failed");
       s_.restart();
       const std::optional<int> got = s_.read();
@@ -201,7 +202,9 @@ class Sweep {
         Problem(what + ": the next save failed too");
         continue;
       }
-      if (!ok && log.Count("Saving works again") != 1) Problem(what + ": the recovery was not told once");
+      const int recoveries =
+          s_.recoveriesTold ? s_.recoveriesTold() - recoveredBefore : log.Count("Saving works again");
+      if (!ok && recoveries != 1) Problem(what + ": the recovery was not told once");
       s_.restart();
       if (s_.read() != run.save) Problem(what + ": the next save did not read back");
     }

@@ -36,6 +36,11 @@ struct SweepSubject {
   // Optional: starts the game over what is on disk, expecting `state` to be
   // read; empty when it did, else what went wrong.
   std::function<std::string(int state)> starts;
+  // Optional, for a writer that tells its outcomes in its own log rather than
+  // through the platform's save status (saves::ReportFailure): the failed
+  // saves and the recoveries after them it has told so far.
+  std::function<int()> failuresTold;
+  std::function<int()> recoveriesTold;
 };
 
 struct SweepOptions {

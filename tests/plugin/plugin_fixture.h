@@ -43,9 +43,10 @@ class DesktopPlugin : public ::testing::Test {
     for (auto& p : made_) p.CallVoid("close", "()V");
   }
 
-  // A main object over the test's folder with `script` (none when empty) and `seed`.
-  platform::jni::JavaObject Make(const std::string& script = R"({"callbackDelay": 0.001})", std::uint32_t seed = 1) {
-    harrow::DesktopSettings settings{.dataDir = dir_.path(), .script = {}, .seed = seed};
+  // A main object over the test's folder (or `dataDir`) with `script` (none when empty) and `seed`.
+  platform::jni::JavaObject Make(const std::string& script = R"({"callbackDelay": 0.001})", std::uint32_t seed = 1,
+                                 const std::filesystem::path& dataDir = {}) {
+    harrow::DesktopSettings settings{.dataDir = dataDir.empty() ? dir_.path() : dataDir, .script = {}, .seed = seed};
     if (!script.empty()) {
       settings.script = dir_.path() / ("script-" + std::to_string(made_.size()) + ".json");
       std::ofstream(settings.script) << script;

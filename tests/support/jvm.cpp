@@ -16,6 +16,8 @@ bool StartJvm(const std::vector<std::filesystem::path>& extraJars) {
   options.classPath = extraJars;
   options.classPath.push_back(BinJar(platform::jni::kPlatformJar));
   options.classPath.push_back(BinJar("harrow-desktop.jar"));
+  // The plugin's disk through the test's own (support/native_disk.h), for any suite.
+  options.classPath.push_back(TestJar("harrow-test-disk.jar"));
   return platform::jni::StartVm(options);
 }
 

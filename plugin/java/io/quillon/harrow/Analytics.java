@@ -16,6 +16,8 @@ public final class Analytics {
   static final String FILE = "analytics.jsonl";
 
   private final Plugin plugin;
+  /** Lines lost since the journal last took one; the first of them is logged, the rest only counted. */
+  private long lost;
 
   Analytics(Plugin plugin) {
     this.plugin = plugin;
@@ -95,12 +97,22 @@ public final class Analytics {
     return line;
   }
 
+  /**
+   * Events come many a second, so a disk that keeps failing is told once,
+   * and once more when lines are written again, with how many were lost.
+   */
   private void append(Map<String, Object> line) {
     Path file = plugin.folder.resolve(FILE);
-    try {
-      DataFiles.appendLine(file, Json.write(line));
-    } catch (IOException e) {
-      plugin.log('W', "Analytics", "can't write " + file + ": " + e.getMessage());
+    String text = Json.write(line);
+    synchronized (this) {
+      try {
+        DataFiles.appendLine(file, text);
+      } catch (IOException e) {
+        if (lost++ == 0) plugin.log('E', "Analytics", "can't write " + file + ": " + e.getMessage());
+        return;
+      }
+      if (lost > 0) plugin.log('I', "Analytics", "writing works again; " + lost + " line(s) lost");
+      lost = 0;
     }
   }
 }

@@ -15,6 +15,8 @@ public final class PlayServices {
 
   private final Plugin plugin;
   private volatile boolean signedIn;
+  /** Whether the latest write failed, so the next one that works says saving works again. */
+  private boolean failing;
 
   PlayServices(Plugin plugin) {
     this.plugin = plugin;
@@ -58,16 +60,23 @@ public final class PlayServices {
       plugin.log('W', "PlayServices", "save of " + filename + " gets no answer, as the script says");
       return;
     }
-    if (answer.equals("true")) {
-      try {
-        DataFiles.writeAtomic(file, data == null ? "" : data);
-        plugin.log('I', "PlayServices", "saved " + filename + " (" + description + ")");
-      } catch (IOException e) {
-        plugin.log('E', "PlayServices", "can't write " + file + ": " + e.getMessage());
-        answer = "false";
-      }
-    }
+    if (answer.equals("true") && !write(file, filename, data, description)) answer = "false";
     plugin.callback("OnSaveResult", answer);
+  }
+
+  /** One error line per failed write, one line when writing works again after a failure. */
+  private synchronized boolean write(Path file, String filename, String data, String description) {
+    try {
+      DataFiles.writeAtomic(file, data == null ? "" : data);
+    } catch (IOException e) {
+      plugin.log('E', "PlayServices", "can't write " + file + ": " + e.getMessage());
+      failing = true;
+      return false;
+    }
+    plugin.log('I', "PlayServices", "saved " + filename + " (" + description + ")");
+    if (failing) plugin.log('I', "PlayServices", "saving works again");
+    failing = false;
+    return true;
   }
 
   @Override
