@@ -23,14 +23,11 @@ using platform::jni::JavaObject;
 using Fault = FaultyDisk::Fault;
 using Call = FaultyDisk::Call;
 
-constexpr const char* kSave = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+using testing_support::kThreeStrings;
 constexpr const char* kFile = "brisk.profile.data";
 constexpr const char* kCloudFile = "harrow/cloud/brisk.profile.data";
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadFile;
 
 class PluginFilesOnAFaultyDisk : public testing_support::DesktopPlugin {
  protected:
@@ -56,7 +53,7 @@ class PluginFilesOnAFaultyDisk : public testing_support::DesktopPlugin {
     return got.size() == 1 ? got[0].text : "none";
   }
   std::string Save(const JavaObject& cloud, const std::string& text) {
-    cloud.CallVoid("save", kSave, kFile, text, "Automated saved data");
+    cloud.CallVoid("save", kThreeStrings, kFile, text, "Automated saved data");
     return Answer();
   }
   std::string Load(const JavaObject& cloud) {
@@ -183,7 +180,7 @@ TEST_F(PluginFilesOnAFaultyDisk, AReadTheDeviceFailsOnceIsTriedAgainAndAFileItKe
     EXPECT_EQ(Load(cloud), "");
     EXPECT_EQ(LogsWith("E PlayServices: can't read"), 1);
   }
-  EXPECT_EQ(Read(File("cloud/brisk.profile.data")), "kept");
+  EXPECT_EQ(ReadFile(File("cloud/brisk.profile.data")), "kept");
   EXPECT_EQ(Load(cloud), "kept");
 }
 
@@ -193,11 +190,11 @@ TEST_F(PluginFilesOnAFaultyDisk, AReadTheDeviceFailsOnceIsTriedAgainAndAFileItKe
 TEST_F(PluginFilesOnAFaultyDisk, AJournalLineThatFailsIsLostAloneAndToldOnce) {
   auto analytics = Service(Make(), "getAnalytics");
   const auto event = [&](const std::string& name) {
-    analytics.CallVoid("logEvent", kSave, "firebase", name, "{}");
+    analytics.CallVoid("logEvent", kThreeStrings, "firebase", name, "{}");
   };
   event("before-1");
   event("before-2");
-  const std::string earlier = Read(File("analytics.jsonl"));
+  const std::string earlier = ReadFile(File("analytics.jsonl"));
   {
     FaultyDisk disk(dir_.path());
     disk.SetFull(true);
@@ -222,7 +219,7 @@ TEST_F(PluginFilesOnAFaultyDisk, AJournalLineThatFailsIsLostAloneAndToldOnce) {
   }
   EXPECT_EQ(LogsWith("E Analytics: can't write"), 2);
   event("after-cut");
-  const std::string now = Read(File("analytics.jsonl"));
+  const std::string now = ReadFile(File("analytics.jsonl"));
   ASSERT_EQ(now.compare(0, earlier.size(), earlier), 0) << "the lines before the faults are untouched";
   std::vector<std::string> events;
   int broken = 0;

@@ -25,12 +25,9 @@ using platform::jni::JavaError;
 using platform::jni::JavaObject;
 using testing_support::DesktopPlugin;
 
-constexpr const char* kSave = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+using testing_support::kThreeStrings;
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadFile;
 
 class PluginCloud : public DesktopPlugin {
  protected:
@@ -50,14 +47,14 @@ TEST_F(PluginCloud, ASaveIsWrittenWholeAndPrivateAndTheLoadGivesItBack) {
   ASSERT_EQ(signIn_.size(), 1u);
   EXPECT_EQ(signIn_[0].text, "true");
   const std::string profile = R"({"sessions":{"k":1,"v":2,"c":3},"name":"Ünal 😀"})";
-  cloud.CallVoid("save", kSave, "brisk.profile.data", profile, "Automated saved data");
+  cloud.CallVoid("save", kThreeStrings, "brisk.profile.data", profile, "Automated saved data");
   auto got = WaitFor(1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].method, "OnSaveResult");
   EXPECT_EQ(got[0].text, "true");
   Take();
   const fs::path file = File("cloud/brisk.profile.data");
-  EXPECT_EQ(Read(file), profile);
+  EXPECT_EQ(ReadFile(file), profile);
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
@@ -81,7 +78,7 @@ TEST_F(PluginCloud, FileNamesThatCouldLeaveTheFolderAreTheCallersError) {
                                                           std::string(200, 'x'), std::string("nul\0x", 5)}) {
     std::string error;
     try {
-      cloud.CallVoid("save", kSave, name, "data", "d");
+      cloud.CallVoid("save", kThreeStrings, name, "data", "d");
     } catch (const JavaError& e) {
       error = e.what();
     }
@@ -99,18 +96,18 @@ TEST_F(PluginCloud, ALinkPlantedInTheFolderIsNeverWrittenThrough) {
   std::ofstream(target) << "keep me";
   fs::create_directories(File("cloud"));
   fs::create_symlink(target, File("cloud/brisk.profile.data"));
-  cloud.CallVoid("save", kSave, "brisk.profile.data", "overwritten", "d");
+  cloud.CallVoid("save", kThreeStrings, "brisk.profile.data", "overwritten", "d");
   auto got = WaitFor(1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].text, "false");
-  EXPECT_EQ(Read(target), "keep me");
+  EXPECT_EQ(ReadFile(target), "keep me");
 }
 
 TEST_F(PluginCloud, ASignInTheScriptRefusesLeavesSavesUnwrittenAndLoadsEmpty) {
   auto cloud = SignedIn(R"({"callbackDelay": 0.001, "signIn": false})");
   ASSERT_EQ(signIn_.size(), 1u);
   EXPECT_EQ(signIn_[0].text, "false");
-  cloud.CallVoid("save", kSave, "brisk.profile.data", "data", "d");
+  cloud.CallVoid("save", kThreeStrings, "brisk.profile.data", "data", "d");
   cloud.CallVoid("load", "(Ljava/lang/String;)V", "brisk.profile.data");
   auto got = WaitFor(2);
   ASSERT_EQ(got.size(), 2u);
@@ -169,7 +166,7 @@ TEST_F(PluginServices, AnalyticsLinesStayWholeAndPrivateWhenManyThreadsSendAtOnc
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&, t] {
         for (int i = 0; i < kEach; ++i)
-          analytics.CallVoid("logEvent", kSave, "firebase", "brisk_error",
+          analytics.CallVoid("logEvent", kThreeStrings, "firebase", "brisk_error",
                              R"({"type":"warning","description":")" + std::to_string(t) + "-" + std::to_string(i) + "\"}");
       });
   }
@@ -195,7 +192,7 @@ TEST_F(PluginServices, RatingConsentAndSharingAnswerAsTheScriptSays) {
   auto privacy = Service(main, "getPrivacy");
   EXPECT_EQ(privacy.CallString("isGdprConsentRequired", "()Ljava/lang/String;"), "Required");
   privacy.CallVoid("setGdprConsent", "(Z)V", false);
-  EXPECT_EQ(Json::parse(Read(File("consent.json"))), Json::parse(R"({"accepted":false})"));
+  EXPECT_EQ(Json::parse(ReadFile(File("consent.json"))), Json::parse(R"({"accepted":false})"));
   auto sharing = Service(main, "getSharing");
   const fs::path shot = dir_.path() / "brisk.png";
   std::ofstream(shot) << "png";
