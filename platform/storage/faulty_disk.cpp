@@ -346,7 +346,7 @@ int FaultyDisk::Open(const char* path, int flags, mode_t mode) {
   const int node = existed && !folder ? NodeOf(rel) : -1;
   const int fd = Disk::Open(path, flags, mode);
   if (fd < 0) return fd;
-  OpenFile file{folder, node, rel, 0};
+  OpenFile file{folder, node, rel, 0, (flags & O_APPEND) != 0};
   if (!folder) {
     if (!existed) {
       file.node = NewNode(false);
@@ -378,6 +378,7 @@ ssize_t FaultyDisk::Write(int fd, const void* from, std::size_t size) {
   OpenFile& f = it->second;
   if (n > 0 && f.node >= 0) {
     std::string& bytes = nodes_[std::size_t(f.node)].bytes;
+    if (f.append) f.offset = bytes.size();
     if (bytes.size() < f.offset) bytes.resize(f.offset, '\0');
     bytes.replace(f.offset, std::min(std::size_t(n), bytes.size() - f.offset), static_cast<const char*>(from),
                   std::size_t(n));

@@ -126,6 +126,7 @@ class FaultyDisk : public Disk {
     int node = -1;
     std::string path;
     std::size_t offset = 0;
+    bool append = false;  // every write goes to the end, as O_APPEND makes the system do
   };
 
   // The path below the root, or false for one outside it.

@@ -70,6 +70,24 @@ TEST_F(FaultyDiskTest, ARenameOfUnflushedBytesCanLeaveTheTargetEmptyTornOrZeroed
   EXPECT_EQ(Get(file_), new_) << "the program itself sees what it wrote";
 }
 
+TEST_F(FaultyDiskTest, AppendedBytesGoAfterWhatTheFileHeldAndAPowerCutKeepsAPrefixOfThem) {
+  FaultyDisk disk(dir_.path());
+  auto& d = files::CurrentDisk();
+  const int fd = d.Open(file_.c_str(), O_WRONLY | O_APPEND, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string line = "\none more line";
+  ASSERT_EQ(d.Write(fd, line.data(), line.size()), ssize_t(line.size()));
+  const auto versions = Versions(disk.PowerCutImages(), "save.json");
+  for (const std::string& v : {std::string("old version"), "old version" + line,
+                               "old version" + line.substr(0, line.size() / 2)})
+    EXPECT_NE(std::find(versions.begin(), versions.end(), v), versions.end())
+        << "missing: " << ::testing::PrintToString(v);
+  ASSERT_EQ(d.Fsync(fd), 0);
+  d.Close(fd);
+  EXPECT_EQ(Versions(disk.PowerCutImages(), "save.json"), std::vector<std::string>{"old version" + line});
+  EXPECT_EQ(Get(file_), "old version" + line);
+}
+
 TEST_F(FaultyDiskTest, TheFileLayersWriteLeavesOnlyTheOldOrTheNewFileAndOnceDoneOnlyTheNew) {
   FaultyDisk disk(dir_.path());
   disk.RecordPowerCuts(true);
