@@ -88,8 +88,8 @@ TEST_F(Motion, WidgetsOfOneFamilyEachFollowTheirOwnCurvesAndClock) {
     EXPECT_EQ(w->transform().localPosition(), want) << w->object().name() << " at " << w->timer;
   };
   for (int i = 0; i < 100; ++i) {
-    Frames(1);
     if (i == 50) b->rangeY = Rise(WrapMode::Loop);
+    Frames(1);
     for (auto* w : {a, b, c, late}) expectOwn(w);
   }
   EXPECT_NE(late->timer, a->timer);
