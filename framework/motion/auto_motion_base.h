@@ -16,6 +16,7 @@
 // Fresh widgets hold flat curves over one second, keys (0, 0) and (1, 0).
 #include <algorithm>
 #include <any>
+#include <cstring>
 #include <string_view>
 
 #include "framework/core/bound_event.h"
@@ -101,12 +102,38 @@ class AutoMotionBase : public BroadcastableBase<AutoMotionBase<T>> {
     if (platform::Object* t = Target()) Action(*t);
   }
   float FrameTime() const { return platform::CurrentEngine().time().deltaTime(); }
-  platform::Vec3 Curves() const { return {rangeX.Evaluate(timer), rangeY.Evaluate(timer), rangeZ.Evaluate(timer)}; }
+  platform::Vec3 Curves() const {
+    // The widgets of a family often run the same curves on the same clock
+    // (every pickup of a level spins and bobs alike): the family keeps its
+    // last reading and hands it on while curves and timer match it to the bit.
+    Reading& last = LastReading();
+    if (last.known && std::memcmp(&last.timer, &timer, sizeof timer) == 0 && last.x.Identical(rangeX) &&
+        last.y.Identical(rangeY) && last.z.Identical(rangeZ))
+      return last.value;
+    const platform::Vec3 value{rangeX.Evaluate(timer), rangeY.Evaluate(timer), rangeZ.Evaluate(timer)};
+    last.known = true;
+    last.timer = timer;
+    last.x = rangeX;
+    last.y = rangeY;
+    last.z = rangeZ;
+    last.value = value;
+    return value;
+  }
   void StopWhenDone() {
     if (curvesAreClamped && timer > curvesMaxTimeLenght) Stop();
   }
 
  private:
+  struct Reading {
+    bool known = false;
+    float timer = 0;
+    platform::AnimationCurve x, y, z;  // copies: assigning reuses their storage
+    platform::Vec3 value{};
+  };
+  static Reading& LastReading() {
+    static thread_local Reading last;
+    return last;
+  }
   static float LastKeyTime(const platform::AnimationCurve& c) { return c.keys().empty() ? 0.f : c.keys().back().time; }
   static bool Clamped(const platform::AnimationCurve& c) {
     return c.postWrapMode == platform::WrapMode::Clamp || c.postWrapMode == platform::WrapMode::ClampForever;

@@ -1,5 +1,7 @@
 #include "framework/motion/auto_rotate.h"
 
+#include <cstring>
+
 #include "framework/core/enum_field.h"
 
 namespace tessaro::widgets {
@@ -7,9 +9,21 @@ namespace tessaro::widgets {
 void RotateIn(platform::Transform& t, platform::Vec3 degrees, platform::Space space) {
   // No turn (a frozen clock) leaves the rotation exactly as it is.
   if (degrees == platform::Vec3{}) return;
-  const platform::Quat turn = platform::Quat::Euler(degrees);
+  TurnIn(t, platform::Quat::Euler(degrees), space);
+}
+
+void TurnIn(platform::Transform& t, platform::Quat turn, platform::Space space) {
   if (space == platform::Space::Local) t.SetLocalRotation(t.localRotation() * turn);
   else t.SetRotation(turn * t.rotation());
+}
+
+platform::Quat AutoRotateBase::Turn(platform::Vec3 degrees) {
+  if (!turnKnown_ || std::memcmp(&turnFor_, &degrees, sizeof degrees) != 0) {
+    turnFor_ = degrees;
+    turn_ = platform::Quat::Euler(degrees);
+    turnKnown_ = true;
+  }
+  return turn_;
 }
 
 void AutoRotateBase::BeforAction(platform::Object& target) {
@@ -23,9 +37,10 @@ void AutoRotateBase::Action(platform::Object& target) {
   timer += dt;
   platform::Transform& t = target.transform();
   if (additive) {
-    RotateIn(t, Curves() * dt, space);
+    // As RotateIn, with the turn kept from the last frame when the angles are the same.
+    if (const platform::Vec3 degrees = Curves() * dt; !(degrees == platform::Vec3{})) TurnIn(t, Turn(degrees), space);
   } else {
-    const platform::Quat r = platform::Quat::Euler(Curves());
+    const platform::Quat r = Turn(Curves());
     if (space == platform::Space::Local) t.SetLocalRotation(r);
     else t.SetRotation(r);
   }

@@ -28,6 +28,15 @@ class AutoRotateBase : public AutoMotionBase<AutoRotateBase> {
   void BeforAction(platform::Object& target) override;
   void Action(platform::Object& target) override;
   void AfterAction(platform::Object& target) override;
+
+ private:
+  // Euler's quaternion of `degrees`, worked out again only when they differ
+  // (bit for bit) from the last ones: a steady spin asks for the same angles
+  // frame after frame, and each working-out takes three sines and cosines.
+  platform::Quat Turn(platform::Vec3 degrees);
+  platform::Vec3 turnFor_{};
+  platform::Quat turn_{};
+  bool turnKnown_ = false;
 };
 
 class AutoRotateAlways : public AutoRotateBase {
@@ -44,5 +53,7 @@ class AutoRotateOnView : public AutoRotateBase, public IOnView {
 
 // Turns `t` by Euler angles in degrees about the axes of `space`.
 void RotateIn(platform::Transform& t, platform::Vec3 degrees, platform::Space space);
+// Turns `t` by `turn` (Euler's quaternion of angles that are not all zero) in `space`.
+void TurnIn(platform::Transform& t, platform::Quat turn, platform::Space space);
 
 }  // namespace tessaro::widgets

@@ -22,11 +22,13 @@ void Followed::Start() {
 void Followed::Update() {
   if (disabled) return;
   WalkerStep();
+  // The road does not move while the food does: its lengths serve both reads.
+  const float total = Road::GetDistance(0), ahead = Road::GetDistance(pathIndex);
   platform::Vec2 speeds = PlayInfo::level.foodSpeed;
-  float speed = platform::Lerp(speeds.x, speeds.y, Progress());
+  float speed = platform::Lerp(speeds.x, speeds.y, ProgressOver(total, ahead));
   float dt = platform::CurrentEngine().time().deltaTime();
   transform().SetPosition(platform::MoveTowards(transform().position(), Destination(), speed * dt));
-  if (Progress() > 0.98f) world().Destroy(&object());  // it escaped
+  if (ProgressOver(total, ahead) > 0.98f) world().Destroy(&object());  // it escaped
 }
 
 void Followed::OnTriggerEnter(platform::Collider&) {

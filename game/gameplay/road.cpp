@@ -31,9 +31,22 @@ platform::Vec3 Road::PositionAt(int index) {
 
 float Road::GetDistance(int startIndex) {
   auto& p = SharedPath();
+  const int n = int(p.size());
   float total = 0;
-  for (int i = std::max(startIndex, 0); i + 1 < int(p.size()); ++i)
-    total += platform::Distance(PositionAt(i), PositionAt(i + 1));
+  int i = std::max(startIndex, 0);
+  if (i + 1 >= n) return total;
+  // Each waypoint is read once, as the end of one leg and the start of the
+  // next: walkers ask for this several times a frame over the whole road.
+  auto at = [&p](int k) {
+    platform::Object* o = p[k].get();
+    return o ? o->transform().position() : platform::Vec3{};
+  };
+  platform::Vec3 from = at(i);
+  for (; i + 1 < n; ++i) {
+    const platform::Vec3 to = at(i + 1);
+    total += platform::Distance(from, to);
+    from = to;
+  }
   return total;
 }
 

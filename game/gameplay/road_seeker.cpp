@@ -12,11 +12,12 @@ platform::Vec3 RoadSeeker::Direction() const { return Destination() - transform(
 
 float RoadSeeker::Distance() const { return Direction().Length() + Road::GetDistance(pathIndex); }
 
-float RoadSeeker::Progress() const {
-  float total = Road::GetDistance(0);
+float RoadSeeker::Progress() const { return ProgressOver(Road::GetDistance(0), Road::GetDistance(pathIndex)); }
+
+float RoadSeeker::ProgressOver(float total, float ahead) const {
   // A path without length has nothing to cover; report the start, not NaN.
   if (total <= 1e-6f) return 0;
-  return 1 - Distance() / total;
+  return 1 - (Direction().Length() + ahead) / total;
 }
 
 void RoadSeeker::Update() {

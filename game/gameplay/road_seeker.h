@@ -30,6 +30,10 @@ class RoadSeeker : public platform::Component {
  protected:
   // Advances at most one waypoint and turns toward the next one.
   void WalkerStep();
+  // Progress() with the path's lengths from the start and from the waypoint
+  // ahead already measured: they hold while no waypoint moves and the walker
+  // heads for the same one.
+  float ProgressOver(float total, float ahead) const;
 };
 
 }  // namespace brisk

@@ -85,12 +85,6 @@ void Apply(Transform& t, const PropertyValues& values) {
     t.object().SetActive(values.value[active] > 0.5f);
 }
 
-// One (path, property) of the clips being sampled, summed over the states.
-struct BlendEntry {
-  std::string path;  // a copy: applying may run code that drops the clip
-  AnimatedProperty property;
-  Blend blend;
-};
 
 }  // namespace
 
@@ -234,37 +228,110 @@ void Animation::Advance(float dt) {
   }
 }
 
+// One curve of the playing clips, in the order Sample walks them (states,
+// then each clip's curves), with the blended value it adds to.
+struct Animation::SamplePlan {
+  struct Curve {
+    std::string path;
+    AnimatedProperty property;
+    std::size_t entry;  // into `entries`
+  };
+  struct Entry {
+    std::size_t group;  // into `paths`
+    AnimatedProperty property;
+  };
+  std::vector<Curve> curves;
+  std::vector<Entry> entries;     // by path, then property: the order they apply in
+  std::vector<std::string> paths;  // each path once, in order: copies, as applying may drop the clip
+};
+
+bool Animation::PlanFits() const {
+  if (!plan_) return false;
+  std::size_t k = 0;
+  const auto& planned = plan_->curves;
+  for (const auto& s : states_) {
+    if (!s->enabled || s->weight <= 0) continue;
+    for (const auto& c : s->clip().curves) {
+      if (k == planned.size() || planned[k].property != c.property || planned[k].path != c.path) return false;
+      ++k;
+    }
+  }
+  return k == planned.size();
+}
+
+void Animation::MakePlan() {
+  auto plan = std::make_shared<SamplePlan>();
+  // Each (path, property) once, in the order first met, then sorted by path
+  // and property: the order the sums are applied in.
+  struct Key {
+    std::string path;
+    AnimatedProperty property;
+  };
+  std::vector<Key> keys;
+  std::vector<std::size_t> keyOfCurve;
+  for (const auto& s : states_) {
+    if (!s->enabled || s->weight <= 0) continue;
+    for (const auto& c : s->clip().curves) {
+      auto it = std::find_if(keys.begin(), keys.end(),
+                             [&c](const Key& k) { return k.property == c.property && k.path == c.path; });
+      if (it == keys.end()) it = keys.insert(keys.end(), Key{c.path, c.property});
+      keyOfCurve.push_back(std::size_t(it - keys.begin()));
+      plan->curves.push_back({c.path, c.property, 0});
+    }
+  }
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+    if (int o = keys[a].path.compare(keys[b].path)) return o < 0;
+    return keys[a].property < keys[b].property;
+  });
+  std::vector<std::size_t> entryOfKey(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Key& k = keys[order[i]];
+    if (plan->paths.empty() || plan->paths.back() != k.path) plan->paths.push_back(k.path);
+    plan->entries.push_back({plan->paths.size() - 1, k.property});
+    entryOfKey[order[i]] = i;
+  }
+  for (std::size_t i = 0; i < plan->curves.size(); ++i) plan->curves[i].entry = entryOfKey[keyOfCurve[i]];
+  plan_ = std::move(plan);
+}
+
 void Animation::Sample() {
-  // A flat list instead of maps: a player holds a few dozen curves, and this
-  // runs every frame. Sums build in the same order as always (states, then
-  // curves), and transforms are applied in path order, properties in order.
-  std::vector<BlendEntry> blends;
+  // The layout of the blend (which sum each curve feeds, the order of the
+  // sums) is worked out once for the curves that play and kept while they
+  // do; a frame only sums and applies. Sums build in the same order as
+  // always (states, then curves), and transforms are applied in path order,
+  // properties in order.
+  if (!PlanFits()) MakePlan();
+  // Held here: applying may run code that samples again and makes a new plan.
+  const std::shared_ptr<const SamplePlan> plan = plan_;
+  constexpr std::size_t kOnStack = 64;
+  Blend onStack[kOnStack];
+  std::vector<Blend> onHeap;
+  Blend* sums = onStack;
+  if (plan->entries.size() > kOnStack) {
+    onHeap.resize(plan->entries.size());
+    sums = onHeap.data();
+  }
+  for (std::size_t i = 0; i < plan->entries.size(); ++i) sums[i] = Blend{};
+  std::size_t k = 0;
   for (const auto& s : states_) {
     if (!s->enabled || s->weight <= 0) continue;
     const float t = s->SampleTime();
     for (const auto& c : s->clip().curves) {
-      auto it = std::find_if(blends.begin(), blends.end(), [&c](const BlendEntry& e) {
-        return e.property == c.property && e.path == c.path;
-      });
-      if (it == blends.end()) {
-        if (blends.empty()) blends.reserve(s->clip().curves.size());
-        it = blends.insert(blends.end(), BlendEntry{c.path, c.property, {}});
-      }
-      it->blend.sum += c.curve.Evaluate(t) * s->weight;
-      it->blend.weight += s->weight;
+      Blend& b = sums[plan->curves[k++].entry];
+      b.sum += c.curve.Evaluate(t) * s->weight;
+      b.weight += s->weight;
     }
   }
-  std::sort(blends.begin(), blends.end(), [](const BlendEntry& a, const BlendEntry& b) {
-    if (int order = a.path.compare(b.path)) return order < 0;
-    return a.property < b.property;
-  });
-  for (std::size_t i = 0; i < blends.size();) {
-    const std::string& path = blends[i].path;
+  for (std::size_t i = 0; i < plan->entries.size();) {
+    const std::size_t group = plan->entries[i].group;
+    const std::string& path = plan->paths[group];
     PropertyValues values;
-    for (; i < blends.size() && blends[i].path == path; ++i)
-      if (const Blend& b = blends[i].blend; b.weight > 0) {
-        values.value[int(blends[i].property)] = b.sum / b.weight;
-        values.set[int(blends[i].property)] = true;
+    for (; i < plan->entries.size() && plan->entries[i].group == group; ++i)
+      if (const Blend& b = sums[i]; b.weight > 0) {
+        values.value[int(plan->entries[i].property)] = b.sum / b.weight;
+        values.set[int(plan->entries[i].property)] = true;
       }
     Transform* t = path.empty() ? &transform() : transform().Find(path);
     if (t) Apply(*t, values);

@@ -80,8 +80,15 @@ class Animation : public Component {
   void Load(const Json& j);
 
  private:
+  // Where each curve of the playing clips adds its value, and the order the
+  // sums are applied in; the same while the same curves play (see Sample).
+  struct SamplePlan;
   void Advance(float dt);
+  // Whether `plan_` was made for the curves of the states now playing.
+  bool PlanFits() const;
+  void MakePlan();
   std::vector<std::unique_ptr<AnimationState>> states_;
+  std::shared_ptr<const SamplePlan> plan_;
 };
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+
+#include "platform/math/remainder.h"
 
 namespace platform {
 
@@ -51,12 +54,12 @@ float AnimationCurve::WrapTime(float t) const {
   if (span <= 0) return start;
   switch (mode) {
     case WrapMode::Loop: {
-      float r = std::fmod(t - start, span);
+      float r = Remainder(t - start, span);
       if (r < 0) r += span;
       return start + r;
     }
     case WrapMode::PingPong: {
-      float r = std::fmod(t - start, 2 * span);
+      float r = Remainder(t - start, 2 * span);
       if (r < 0) r += 2 * span;
       return start + (r <= span ? r : 2 * span - r);
     }
@@ -72,6 +75,11 @@ float AnimationCurve::Evaluate(float time) const {
   if (n == 0) return 0;
   if (n == 1 || !std::isfinite(time)) return keys_.front().value;
   // Inside the keys no wrapping is needed; particles read curves there thousands of times a frame.
+  // After the last key a clamped curve holds that key's value, which is what
+  // wrapping to the end and reading there gives too; the motion widgets' flat
+  // axes sit there every frame after their first second.
+  if (time > keys_.back().time && (postWrapMode == WrapMode::Clamp || postWrapMode == WrapMode::ClampForever))
+    return keys_.back().value;
   const float t = time < keys_.front().time || time > keys_.back().time ? WrapTime(time) : time;
   auto hi = keys_.begin() + 1;
   if (n == 2) {

@@ -5,6 +5,7 @@
 //   { "keys": [ { "time": 0, "value": 0, "inTangent": 0, "outTangent": 0 },
 //               [1, 1, 0, 0] ],                  // [time, value, in, out] also reads
 //     "preWrapMode": "Clamp", "postWrapMode": "Loop" }
+#include <cstring>
 #include <vector>
 
 #include "platform/records/json.h"
@@ -44,6 +45,13 @@ class AnimationCurve {
   WrapMode postWrapMode = WrapMode::Clamp;
 
   bool operator==(const AnimationCurve&) const = default;
+  // The same keys and wrap modes to the bit (a -0 is not a 0, a NaN matches
+  // itself), so both evaluate alike at every time.
+  bool Identical(const AnimationCurve& other) const {
+    return preWrapMode == other.preWrapMode && postWrapMode == other.postWrapMode &&
+           keys_.size() == other.keys_.size() &&
+           (keys_.empty() || std::memcmp(keys_.data(), other.keys_.data(), keys_.size() * sizeof(Keyframe)) == 0);
+  }
 
  private:
   float WrapTime(float time) const;

@@ -21,8 +21,19 @@ struct Quat {
   constexpr bool operator==(const Quat&) const = default;
 };
 
-Quat operator*(const Quat& a, const Quat& b);
-Vec3 operator*(const Quat& q, Vec3 v);
+// Inline: every transform composes rotations through these, many times a frame.
+inline Quat operator*(const Quat& a, const Quat& b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+inline Vec3 operator*(const Quat& q, Vec3 v) {
+  Vec3 u{q.x, q.y, q.z};
+  Vec3 t = Cross(u, v) * 2.f;
+  return v + t * q.w + Cross(u, t);
+}
 float Dot(const Quat& a, const Quat& b);
 Quat Slerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);

@@ -150,11 +150,11 @@ void PhysicsWorld::UpdateChildPose(ColliderBinding& cb) {
   }
 }
 
-inline bool PhysicsWorld::Unchanged(ColliderBinding& cb) {
+inline bool PhysicsWorld::Unchanged(ColliderBinding& cb, bool layersSettled) {
   const Transform& t = *cb.transform;
   if (t.worldVersion() != cb.syncedVersion || !cb.built || cb.needsResolve || cb.settingsChanged) return false;
   // Nothing moved or changed since the last sync, unless the layer did.
-  if (cb.shape && !cb.inCompound && t.object().layer() != cb.layer) {
+  if (!layersSettled && cb.shape && !cb.inCompound && t.object().layer() != cb.layer) {
     cb.layer = t.object().layer();
     Refilter(cb);
   }
@@ -434,8 +434,12 @@ void PhysicsWorld::Sync(float step) {
     if (!bb.built) BuildBody(bb);
     ApplyBodySettings(bb, step);
   }
+  // Every sync leaves each standalone collider with its object's layer, so
+  // while no layer changes anywhere the unchanged ones need no look at theirs.
+  const std::uint64_t layerChanges = Object::layerChanges();
+  const bool layersSettled = layersSynced_ && layerChanges == syncedLayerChanges_;
   for (std::size_t i = 0; i < colliders_.size(); ++i)
-    if (ColliderBinding& cb = *colliders_[i]; !Unchanged(cb)) SyncCollider(cb);
+    if (ColliderBinding& cb = *colliders_[i]; !Unchanged(cb, layersSettled)) SyncCollider(cb);
   for (auto& bb : bodies_)
     if (bb->compoundDirty) RebuildCompound(*bb);
   for (auto& bb : bodies_) SyncBodyPose(*bb, step);
@@ -445,6 +449,8 @@ void PhysicsWorld::Sync(float step) {
     for (auto& cb : colliders_) Refilter(*cb);
     for (auto& bb : bodies_) Refilter(*bb);
   }
+  syncedLayerChanges_ = layerChanges;
+  layersSynced_ = true;
 }
 
 }  // namespace platform

@@ -191,7 +191,9 @@ class PhysicsWorld : public System {
   // physics_sync.cpp
   void ResolveAttachment(ColliderBinding& cb);
   // Whether the collider can be left as it is (its layer brought up to date).
-  bool Unchanged(ColliderBinding& cb);
+  // `layersSettled`: no object's layer changed since the last sync, so a
+  // collider synced then still has its object's layer.
+  bool Unchanged(ColliderBinding& cb, bool layersSettled);
   void SyncCollider(ColliderBinding& cb);
   bool BuildShape(ColliderBinding& cb, Vec3 scale);
   void PlaceStandalone(ColliderBinding& cb);
@@ -240,6 +242,9 @@ class PhysicsWorld : public System {
   std::uint64_t stepCount_ = 0;
   float lastStep_ = 0.02f;
   bool refilter_ = false;  // the layer matrix changed: pairs are made again
+  // Object::layerChanges() as the last sync finished (none before the first).
+  std::uint64_t syncedLayerChanges_ = 0;
+  bool layersSynced_ = false;
 
   std::map<PairKey, PairState> pairs_;
   std::vector<PendingEvent> queued_;  // exits of removed colliders

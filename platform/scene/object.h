@@ -2,6 +2,8 @@
 // A named scene object: active flag, layer, tag, a transform, its components
 // and its children. The World owns every object.
 #include <any>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +29,14 @@ class Object : public Tracked {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    layerChanges_.fetch_add(1, std::memory_order_relaxed);
+  }
+  // Goes up whenever any object's layer changes: while it holds, every layer
+  // is as it was (physics then need not look at each collider's).
+  static std::uint64_t layerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Object* parent() const;
@@ -111,6 +120,7 @@ class Object : public Tracked {
   std::string name_;
   std::string tag_;
   int layer_ = 0;
+  static inline std::atomic<std::uint64_t> layerChanges_{0};
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

@@ -68,9 +68,11 @@ const Opening* SkilledBot::Upcoming(const Hero& hero) {
     platform::Vec3 d = t.position() - at;
     platform::Vec3 forward = t.forward();
     float ahead = platform::Dot(d, forward);
+    // Only openings on the hero's own stretch of road, not yet left behind;
+    // the cheap tests first, as most openings are far ahead or long passed.
+    if (ahead > bestAhead || ahead < -(o->length + 0.6f)) continue;
     platform::Vec3 side = d - forward * ahead;
-    // Only openings on the hero's own stretch of road, not yet left behind.
-    if (side.Length() > 3 || ahead < -(o->length + 0.6f) || ahead > bestAhead) continue;
+    if (side.Length() > 3) continue;
     best = o;
     bestAhead = ahead;
   }

@@ -70,6 +70,32 @@ TEST_F(Motion, AMoveFollowsItsCurveThenSnapsBackWhenClampedAndLoopsOtherwise) {
   EXPECT_TRUE(looping->enabled());
 }
 
+TEST_F(Motion, WidgetsOfOneFamilyEachFollowTheirOwnCurvesAndClock) {
+  // Pickups share curves and a clock, and a family reuses a reading while they
+  // match; one started later, one with other curves, and one whose curve is
+  // changed while it runs must each still read their own.
+  AnimationCurve bob({{0, 0, 0, 0}, {0.7f, 0.12f, 0, 0}, {1.4f, 0, 0, 0}});
+  bob.postWrapMode = WrapMode::Loop;
+  AnimationCurve other = bob;
+  other.AddKey(0.3f, -0.05f);
+  auto* a = Make<AutoMoveAlways>("A", [&](auto& w) { w.rangeY = bob; });
+  auto* b = Make<AutoMoveAlways>("B", [&](auto& w) { w.rangeY = bob; });
+  auto* c = Make<AutoMoveAlways>("C", [&](auto& w) { w.rangeY = other; });
+  Frames(10);
+  auto* late = Make<AutoMoveAlways>("Late", [&](auto& w) { w.rangeY = bob; });
+  auto expectOwn = [](AutoMoveAlways* w) {
+    const Vec3 want{0, 5 + w->rangeY.Evaluate(w->timer), 0};
+    EXPECT_EQ(w->transform().localPosition(), want) << w->object().name() << " at " << w->timer;
+  };
+  for (int i = 0; i < 100; ++i) {
+    if (i == 50) b->rangeY = Rise(WrapMode::Loop);
+    Frames(1);
+    for (auto* w : {a, b, c, late}) expectOwn(w);
+  }
+  EXPECT_NE(late->timer, a->timer);
+  EXPECT_NE(b->transform().localPosition(), a->transform().localPosition());
+}
+
 TEST_F(Motion, AUiMoveRisesAndStaysAtTheEndOfItsCurve) {
   Object* canvas = ui::CreateCanvas(world());
   Object* panel = ui::CreateUiObject(world(), &canvas->transform(), "Panel");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/animation/animation.h"
 #include "platform/animation/color_targets.h"
 #include "platform/app/engine.h"
@@ -122,6 +125,51 @@ TEST_F(AnimationTest, CrossFadeBlendsThenStopsTheOthers) {
   EXPECT_TRUE(player_->IsPlaying());
   player_->Stop();
   EXPECT_FALSE(player_->IsPlaying());
+}
+
+TEST_F(AnimationTest, ABlendOverClipsOfDifferentCurvesFollowsEachChangeOfWhatPlays) {
+  // A and B animate different properties and children; what a frame sets must
+  // follow the clips that play, whichever played before, and a clip whose
+  // curves change after it was added (the same clip object) is read anew.
+  Object* lid = world().CreateObject("Lid", &object_->transform());
+  std::vector<std::string> problems;
+  auto a = AnimationClip::FromJson(Json::parse(R"({"curves": [
+      {"property": "position.x", "curve": {"keys": [[0, 4], [1, 4]]}},
+      {"path": "Lid", "property": "scale.y", "curve": {"keys": [[0, 2], [1, 2]]}}]})"),
+                                   "a", problems);
+  auto b = Clip(R"({"curves": [
+      {"path": "Lid", "property": "scale.y", "curve": {"keys": [[0, 6], [1, 6]]}},
+      {"property": "position.z", "curve": {"keys": [[0, 8], [1, 8]]}},
+      {"property": "position.x", "curve": {"keys": [[0, 12], [1, 12]]}}]})");
+  player_->AddClip(a, "A");
+  player_->AddClip(b, "B");
+  player_->Play("A");
+  Frames(1);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().x, 4);
+  EXPECT_FLOAT_EQ(lid->transform().localScale().y, 2);
+  player_->GetState("A")->weight = 1;
+  player_->GetState("B")->enabled = true;
+  player_->GetState("B")->weight = 3;
+  Frames(1);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().x, (4 * 1 + 12 * 3) / 4.f);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().z, 8);
+  EXPECT_FLOAT_EQ(lid->transform().localScale().y, (2 * 1 + 6 * 3) / 4.f);
+  player_->Play("B");
+  Frames(1);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().x, 12);
+  EXPECT_FLOAT_EQ(lid->transform().localScale().y, 6);
+  player_->Play("A");
+  a->curves[1].path = "";
+  a->curves[1].property = AnimatedProperty::PositionY;
+  Frames(1);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().x, 4);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().y, 2);
+  EXPECT_FLOAT_EQ(lid->transform().localScale().y, 6) << "no longer animated";
+  a->curves.pop_back();
+  object_->transform().SetLocalPosition({});
+  Frames(1);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().x, 4);
+  EXPECT_FLOAT_EQ(object_->transform().localPosition().y, 0);
 }
 
 TEST_F(AnimationTest, PrefabsNameClipsByPathAndPlayAutomatically) {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/math/curve.h"
 #include "platform/math/gradient.h"
 #include "platform/math/min_max.h"
+#include "platform/math/remainder.h"
 #include "platform/records/record.h"
 
 using namespace platform;
@@ -133,4 +139,52 @@ TEST(MinMaxCurve, EveryFormReadsFromContentAndTwoCurvesBlend) {
   ASSERT_EQ(issues.issues().size(), 1u);
   EXPECT_NE(issues.issues()[0].find("range"), std::string::npos);
   EXPECT_EQ(back.range, h.range) << "keeps what it had";
+}
+
+namespace {
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+}  // namespace
+
+TEST(FloatRemainder, MatchesLibmToTheBit) {
+  // Random bit patterns cover every exponent, both signs, subnormals, infinities
+  // and NaNs; the hand-picked pairs sit where a quotient is an integer or is
+  // about to become one, and around the largest quotient worked out in double.
+  std::mt19937 random(7);
+  std::vector<std::pair<float, float>> pairs = {
+      {0.f, 1.f},      {-0.f, 1.f},        {3.f, 1.f},          {-3.f, 1.f},      {2.9999998f, 1.f},
+      {1.f, 0.f},      {1.f, -2.f},        {5.f, INFINITY},     {INFINITY, 2.f},  {NAN, 2.f},
+      {1e30f, 3.f},    {268435456.f, 1.f}, {268435440.f, 1.f},  {0x1p27f, 0.5f},  {7.0000005f, 0.7f},
+      {30.016666f, 1}, {-0.1f, 1.4f},      {1e-40f, 3e-41f},    {2.1f, 0.7f},     {-4.2f, 1.4f}};
+  for (int i = 0; i < 200000; ++i) {
+    std::uint32_t a = random(), b = random();
+    float x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    pairs.emplace_back(x, y);
+    // Quotients of animation's sizes: a second's worth of keys, minutes of play.
+    pairs.emplace_back(std::ldexp(float(a % 100000) / 1000.f, int(b % 7) - 3), float(b % 4000 + 1) / 1000.f);
+  }
+  for (auto [x, y] : pairs) {
+    float want = std::fmod(x, y), got = Remainder(x, y);
+    if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << x << " % " << y;
+    else ASSERT_EQ(Bits(got), Bits(want)) << x << " % " << y << " gave " << got << ", libm " << want;
+  }
+}
+
+TEST(AnimationCurve, AClampedCurveHoldsItsLastKeyToTheBitAfterTheEnd) {
+  for (WrapMode post : {WrapMode::Clamp, WrapMode::ClampForever}) {
+    for (const AnimationCurve& base :
+         {AnimationCurve({{0, 0, 0, 0}, {1, -0.f, 0, 0}}), AnimationCurve({{0, 1, 0, 2}, {0.5f, 3, 1, 1}, {2, 0.3f, 4, 0}}),
+          AnimationCurve({{0, 1, 0, INFINITY}, {1, 7, 0, 0}})}) {
+      AnimationCurve c = base;
+      c.postWrapMode = post;
+      const float end = c.keys().back().time;
+      for (float t : {std::nextafter(end, INFINITY), end + 1, 1e30f})
+        EXPECT_EQ(Bits(c.Evaluate(t)), Bits(c.Evaluate(end))) << t;
+    }
+  }
 }
