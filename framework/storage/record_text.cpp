@@ -53,6 +53,13 @@ void AppendString(Writer& out, std::string_view s) {
   const char* in = s.data();
   const char* end = in + s.size();
   while (in < end) {
+    // Eight plain characters at a time, copied as one word.
+    if (end - in >= 8 && !digits::AnyToEscape(digits::Load(in))) {
+      std::memcpy(p, in, 8);
+      p += 8;
+      in += 8;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(*in);
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
       *p++ = *in++;
@@ -224,6 +231,7 @@ void Reader::ScanString(std::string* out) {
   for (;;) {
     const char* run = p_;
     const char* p = run;
+    while (end_ - p >= 8 && !digits::AnyToEscape(digits::Load(p))) p += 8;
     while (p < end_) {
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;

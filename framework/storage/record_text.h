@@ -237,6 +237,17 @@ inline std::uint64_t ValueOfFirst(std::uint64_t v, int count) {
   return ValueOfEight((v << shift) | zeros);
 }
 
+// Whether any of the eight characters is a quote, a backslash, a control
+// character or not ASCII: what a text can't be copied through as it stands.
+// A byte is zero after the xor exactly where it matched; a false alarm from a
+// borrow only comes after a true one, and the caller then goes byte by byte.
+inline bool AnyToEscape(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const std::uint64_t quote = v ^ (kOnes * '"'), backslash = v ^ (kOnes * '\\');
+  const std::uint64_t found = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v) | v;
+  return (found & kTops) != 0;
+}
+
 inline constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 }  // namespace digits
