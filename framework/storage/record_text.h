@@ -123,8 +123,7 @@ class Writer {
 void AppendString(Writer& out, std::string_view s);
 void AppendDouble(Writer& out, double d);
 
-// Integers are written inline: out of line, each one stored the writer's
-// cursor and loaded it back.
+// The integer writer, here so that a record's writer can inline it.
 namespace digits {
 
 // The eight decimal digits of n < 10^8 as eight characters in one word, the
@@ -170,7 +169,6 @@ inline char* WriteDecimal(char* p, std::uint64_t n) {
 }
 
 }  // namespace digits
-
 
 inline void AppendUnsigned(Writer& out, std::uint64_t n) {
   char* p = out.Room(32);
