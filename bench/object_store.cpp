@@ -39,11 +39,18 @@ struct ProfileLike {
   BRISK_RECORD(ProfileLike, level, gems, coins, items)
 };
 
+// Items are added until the record's text reaches `bytes`; the length is kept
+// as items go (each item's text plus its comma) rather than writing the whole
+// record again per item, which made the setup quadratic.
 ProfileLike RecordOfSize(std::size_t bytes) {
   ProfileLike p;
   p.level = 12;
   p.gems = 3400;
-  for (int i = 0; platform::ToJsonText(p).size() < bytes; ++i) p.items.push_back({"item.sku." + std::to_string(i), i, i * 7});
+  std::size_t length = platform::ToJsonText(p).size();
+  for (int i = 0; length < bytes; ++i) {
+    p.items.push_back({"item.sku." + std::to_string(i), i, i * 7});
+    length += platform::ToJsonText(p.items.back()).size() + (i > 0 ? 1 : 0);
+  }
   return p;
 }
 

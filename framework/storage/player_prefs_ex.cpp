@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <exception>
 
 #include "framework/core/core.h"
@@ -35,15 +36,25 @@ std::string Scramble(std::string_view text) {
 }
 
 // Core's scramble (byte i moves by key byte i mod n) over a record's text:
-// key-long blocks, so the key index runs along without a division per byte
-// and the inner loop is a plain add the compiler can vectorise.
+// the key repeated into a run of about a kilobyte, so the key index runs
+// along without a division per byte and the inner loop is a plain add long
+// enough for the compiler's vector code (a key-long block of some fifty
+// bytes left most of each pass to the loop's ends).
 void ShiftInPlace(char* bytes, std::size_t size, const std::vector<std::uint8_t>& key, bool forward) {
   const std::size_t n = key.size();
   if (n == 0) return;
+  constexpr std::size_t kRun = 1024;
+  std::uint8_t repeated[kRun];
   const std::uint8_t* k = key.data();
+  std::size_t run = n;
+  if (n <= kRun / 2) {
+    run = kRun / n * n;
+    for (std::size_t at = 0; at < run; at += n) std::memcpy(repeated + at, key.data(), n);
+    k = repeated;
+  }
   auto* p = reinterpret_cast<std::uint8_t*>(bytes);
-  for (std::size_t start = 0; start < size; start += n) {
-    const std::size_t len = std::min(n, size - start);
+  for (std::size_t start = 0; start < size; start += run) {
+    const std::size_t len = std::min(run, size - start);
     std::uint8_t* block = p + start;
     if (forward) {
       for (std::size_t i = 0; i < len; ++i) block[i] = std::uint8_t(block[i] + k[i]);

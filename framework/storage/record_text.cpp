@@ -53,6 +53,13 @@ void AppendString(Writer& out, std::string_view s) {
   const char* in = s.data();
   const char* end = in + s.size();
   while (in < end) {
+    // Eight plain characters at a time, copied as one word.
+    if (end - in >= 8 && !digits::AnyToEscape(digits::Load(in))) {
+      std::memcpy(p, in, 8);
+      p += 8;
+      in += 8;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(*in);
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
       *p++ = *in++;
@@ -81,16 +88,6 @@ void AppendDouble(Writer& out, double d) {
   out.Advance(nlohmann::detail::to_chars(p, p + 64, d));
 }
 
-void AppendUnsigned(Writer& out, std::uint64_t n) {
-  char* p = out.Room(24);
-  out.Advance(std::to_chars(p, p + 24, n).ptr);
-}
-
-void AppendSigned(Writer& out, std::int64_t n) {
-  char* p = out.Room(24);
-  out.Advance(std::to_chars(p, p + 24, n).ptr);
-}
-
 void AppendDocument(Writer& out, const platform::Json& j) {
   std::string text;
   nlohmann::detail::serializer<platform::Json> writer(nlohmann::detail::output_adapter<char, std::string>(text), ' ',
@@ -110,29 +107,6 @@ bool TakeWord(const char*& p, const char* end, const char* word, std::size_t n) 
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Eight digits at once, as one little-endian word: most numbers in a record
-// are masks and checks of nine or ten digits.
-std::uint64_t LoadEight(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return v;
-}
-
-bool AreEightDigits(std::uint64_t v) {
-  return ((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
-         0x3333333333333333u;
-}
-
-std::uint64_t EightDigitsValue(std::uint64_t v) {
-  constexpr std::uint64_t kMask = 0x000000FF000000FFu;
-  constexpr std::uint64_t kMul1 = 100 + (1000000ull << 32);
-  constexpr std::uint64_t kMul2 = 1 + (10000ull << 32);
-  v -= 0x3030303030303030u;
-  v = v * 10 + (v >> 8);  // pairs of digits
-  return (((v & kMask) * kMul1) + (((v >> 16) & kMask) * kMul2)) >> 32;
-}
 
 }  // namespace
 
@@ -169,8 +143,8 @@ Reader::Number Reader::ReadNumber() {
   } else if (p < end && *p >= '1' && *p <= '9') {
     const char* digits = p;
     std::uint64_t value = 0;
-    for (std::uint64_t chunk; end - p >= 8 && AreEightDigits(chunk = LoadEight(p)); p += 8)
-      value = value * 100000000 + EightDigitsValue(chunk);
+    for (std::uint64_t chunk; end - p >= 8 && digits::AreEight(chunk = digits::Load(p)); p += 8)
+      value = value * 100000000 + digits::ValueOfEight(chunk);
     while (p < end && IsDigit(*p)) value = value * 10 + std::uint64_t(*p++ - '0');
     n.exact = p - digits <= 19;
     n.magnitude = value;
@@ -257,6 +231,7 @@ void Reader::ScanString(std::string* out) {
   for (;;) {
     const char* run = p_;
     const char* p = run;
+    while (end_ - p >= 8 && !digits::AnyToEscape(digits::Load(p))) p += 8;
     while (p < end_) {
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;

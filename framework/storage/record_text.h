@@ -12,6 +12,8 @@
 // surrogate, not JSON at all...) makes ReadRecordText return false, and the
 // caller reads it the usual way, which reports what is wrong.
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -120,27 +122,149 @@ class Writer {
 
 void AppendString(Writer& out, std::string_view s);
 void AppendDouble(Writer& out, double d);
-void AppendUnsigned(Writer& out, std::uint64_t n);
-void AppendSigned(Writer& out, std::int64_t n);
+
+// The integer writer, here so that a record's writer can inline it.
+namespace digits {
+
+// The eight decimal digits of n < 10^8 as eight characters in one word, the
+// first digit in the lowest byte, before '0' is added: each step halves the
+// lanes (four digits, two, one) with a multiply standing in for the division.
+// A record is mostly masks and checks of nine or ten digits, and the general
+// formatter's division per digit pair was the writer's largest cost.
+inline std::uint64_t EightDigits(std::uint32_t n) {
+  const std::uint64_t fours = (n / 10000) | (std::uint64_t(n % 10000) << 32);
+  // x / 100 is (x * 10486) >> 20 for every x below 10^4.
+  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
+  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+  // x / 10 is (x * 103) >> 10 for every x below 100.
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Fu;
+  return tens | ((twos - tens * 10) << 8);
+}
+
+// The eight characters of n < 10^8 with its leading zeros dropped ("0" for
+// 0), written at p; returns the end. Eight bytes are always stored.
+inline char* WriteUpToEight(char* p, std::uint32_t n) {
+  const std::uint64_t digits = EightDigits(n);
+  // Leading zeros are the low zero bytes of the word; the top byte always stays.
+  const int zeros = std::countr_zero(digits | (std::uint64_t(1) << 56)) / 8;
+  const std::uint64_t text = (digits + 0x3030303030303030u) >> (8 * zeros);
+  std::memcpy(p, &text, 8);
+  return p + (8 - zeros);
+}
+
+// Writes n in decimal at p, which has room for 20 characters plus 8 spare.
+// No branch on the length up to sixteen digits: masks have nine or ten at random.
+inline char* WriteDecimal(char* p, std::uint64_t n) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return std::to_chars(p, p + 20, n).ptr;
+  } else {
+    constexpr std::uint64_t kEight = 100000000;
+    if (n >= kEight * kEight) return std::to_chars(p, p + 20, n).ptr;
+    if (n < kEight) return WriteUpToEight(p, std::uint32_t(n));
+    p = WriteUpToEight(p, std::uint32_t(n / kEight));
+    const std::uint64_t low = EightDigits(std::uint32_t(n % kEight)) + 0x3030303030303030u;
+    std::memcpy(p, &low, 8);
+    return p + 8;
+  }
+}
+
+}  // namespace digits
+
+inline void AppendUnsigned(Writer& out, std::uint64_t n) {
+  char* p = out.Room(32);
+  out.Advance(digits::WriteDecimal(p, n));
+}
+
+inline void AppendSigned(Writer& out, std::int64_t n) {
+  char* p = out.Room(32);
+  // The sign without a branch (masks take either at random); the magnitude
+  // as unsigned, so the most negative value needs no special case.
+  const auto minus = std::uint64_t(n >> 63);  // all ones when negative
+  *p = '-';
+  p += minus & 1;
+  out.Advance(digits::WriteDecimal(p, (std::uint64_t(n) ^ minus) - minus));
+}
+
 // The document's own writer, for member types written some other way.
 void AppendDocument(Writer& out, const platform::Json& j);
 
 // Thrown inside the reader when the text is not the plain case.
 struct NotPlain {};
 
+// Digits read eight at a time, as one little-endian word (the first
+// character in the lowest byte): most numbers in a record are masks and
+// checks of nine or ten digits.
+namespace digits {
+
+inline std::uint64_t Load(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+inline bool AreEight(std::uint64_t v) {
+  return ((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+         0x3333333333333333u;
+}
+
+inline std::uint64_t ValueOfEight(std::uint64_t v) {
+  constexpr std::uint64_t kMask = 0x000000FF000000FFu;
+  constexpr std::uint64_t kMul1 = 100 + (1000000ull << 32);
+  constexpr std::uint64_t kMul2 = 1 + (10000ull << 32);
+  v -= 0x3030303030303030u;
+  v = v * 10 + (v >> 8);  // pairs of digits
+  return (((v & kMask) * kMul1) + (((v >> 16) & kMask) * kMul2)) >> 32;
+}
+
+// How many of the eight characters are digits before the first one that is
+// not. A byte minus '0' is a digit when it is below 10; adding 0x76 sets its
+// top bit otherwise. Borrows and carries only run into later bytes, past the
+// first non-digit, which is all that counts.
+inline int Leading(std::uint64_t v) {
+  const std::uint64_t t = v - 0x3030303030303030u;
+  const std::uint64_t other = ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
+  return other ? std::countr_zero(other) / 8 : 8;
+}
+
+// The value of the first `count` digits, moved to the top of the word behind '0's.
+inline std::uint64_t ValueOfFirst(std::uint64_t v, int count) {
+  if (count == 0) return 0;
+  const int shift = 8 * (8 - count);
+  const std::uint64_t zeros = shift ? 0x3030303030303030u >> (64 - shift) : 0;
+  return ValueOfEight((v << shift) | zeros);
+}
+
+// Whether any of the eight characters is a quote, a backslash, a control
+// character or not ASCII: what a text can't be copied through as it stands.
+// A byte is zero after the xor exactly where it matched; a false alarm from a
+// borrow only comes after a true one, and the caller then goes byte by byte.
+inline bool AnyToEscape(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const std::uint64_t quote = v ^ (kOnes * '"'), backslash = v ^ (kOnes * '\\');
+  const std::uint64_t found = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v) | v;
+  return (found & kTops) != 0;
+}
+
+inline constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+}  // namespace digits
+
 // A cursor over the text; every call throws NotPlain on what it does not take.
+// The small steps are always inlined: called out of line, each one stored
+// the cursor and loaded it back, a chain of waits through every member.
 class Reader {
  public:
   explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-  void SkipSpace() {
+  [[gnu::always_inline]] void SkipSpace() {
     const char* p = p_;
     while (p < end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
     p_ = p;
   }
   bool AtEnd() const { return p_ == end_; }
   // The next character after white space is `c`: taken.
-  bool Take(char c) {
+  [[gnu::always_inline]] bool Take(char c) {
     SkipSpace();
     if (p_ < end_ && *p_ == c) {
       ++p_;
@@ -148,10 +272,24 @@ class Reader {
     }
     return false;
   }
-  void Expect(char c) {
+  [[gnu::always_inline]] void Expect(char c) {
     if (!Take(c)) throw NotPlain{};
   }
-  bool TakeNull() {
+  // The member name `name` (`n` characters, no escapes) and its colon, as the
+  // writer puts them: taken, or false with nothing but white space taken.
+  // The name's length is then a constant and the compare a load or two.
+  [[gnu::always_inline]] bool TakeName(const char* name, std::size_t n) {
+    SkipSpace();
+    if (std::size_t(end_ - p_) < n + 2 || p_[0] != '"' || p_[n + 1] != '"' || std::memcmp(p_ + 1, name, n) != 0)
+      return false;
+    p_ += n + 2;
+    Expect(':');
+    return true;
+  }
+  // Where the cursor is, to come back to after a look ahead.
+  const char* Mark() const { return p_; }
+  void Rewind(const char* mark) { p_ = mark; }
+  [[gnu::always_inline]] bool TakeNull() {
     SkipSpace();
     if (end_ - p_ < 4 || std::memcmp(p_, "null", 4) != 0) return false;
     p_ += 4;
@@ -174,6 +312,43 @@ class Reader {
     return TakeBoolWord(value);
   }
   Number ReadNumber();
+  // The common integer token, an optional minus and one to fifteen digits
+  // with no leading zero, fraction or exponent: taken, with its sign and
+  // magnitude. False, with nothing but white space taken, for any other
+  // token, which ReadNumber then reads in full.
+  // Inline, with the sixteen characters loaded before the sign is known:
+  // masks and checks are random, so their signs and lengths are too, and
+  // the digits are counted and added up without a branch on either (a loop
+  // over them mispredicted its end on nearly every number).
+  [[gnu::always_inline]] bool TakeShortInteger(bool& negative, std::uint64_t& magnitude) {
+    SkipSpace();
+    // A record's text never ends on a number: seventeen characters to look at.
+    if (end_ - p_ < 17) return false;
+    const std::uint64_t head = digits::Load(p_), rest = digits::Load(p_ + 8);
+    negative = p_[0] == '-';
+    const char* const p = p_ + negative;
+    // Past the minus when there is one, by masks rather than a choice the
+    // compiler would make a branch of.
+    const std::uint64_t minus = 0 - std::uint64_t(negative);
+    const std::uint64_t first = (head >> (8 * negative)) | ((rest << 56) & minus);
+    const int count = digits::Leading(first);
+    std::uint64_t value = digits::ValueOfFirst(first, count);
+    int length = count;
+    if (count == 8) {
+      const std::uint64_t second = digits::Load(p + 8);
+      const int more = digits::Leading(second);
+      // Sixteen digits or more go the long way.
+      if (more == 8) return false;
+      value = value * digits::kPowersOfTen[more] + digits::ValueOfFirst(second, more);
+      length += more;
+    }
+    if (length == 0 || (length > 1 && *p == '0')) return false;
+    const char next = p[length];
+    if (next == '.' || next == 'e' || next == 'E') return false;
+    magnitude = value;
+    p_ = p + length;
+    return true;
+  }
   // The integer token as a value; NotPlain where the document would hold a float instead.
   std::uint64_t ReadUnsigned(const Number& n) {
     if (n.exact && !n.negative) return n.magnitude;
@@ -210,7 +385,8 @@ template <class T>
 void AppendRecord(Writer& out, const T& value) {
   out.Put('{');
   bool first = true;
-  auto write = [&out, &first](const char* name, const auto& member) {
+  // Inlined into each member's visit, where the name is a literal.
+  auto write = [&out, &first](const char* name, const auto& member) __attribute__((always_inline)) {
     if (!first) out.Put(',');
     first = false;
     out.Name(name);
@@ -294,8 +470,27 @@ template <class T>
 void ReadRecord(Reader& in, T& out) {
   if (!FieldsAreUnique(out)) throw NotPlain{};
   in.Expect('{');
-  if (in.Take('}')) return;
   std::uint64_t seen = 0;
+  // The members as the writer puts them, in their order, each taken by its
+  // name at the cursor: no key to scan and no name to look up. The first
+  // member out of place ends this, and the loop below takes the rest by name.
+  int taken = 0;
+  bool inOrder = true;
+  // Inlined into each member's visit, where the name is a literal.
+  auto ordered = [&](const char* name, auto& member) __attribute__((always_inline)) {
+    if (!inOrder) return;
+    const char* mark = in.Mark();
+    if ((taken == 0 || in.Take(',')) && in.TakeName(name, std::strlen(name))) {
+      seen |= std::uint64_t(1) << taken++;
+      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
+    } else {
+      in.Rewind(mark);
+      inOrder = false;
+    }
+  };
+  BriskRecordFields(ordered, out);
+  if (in.Take('}')) return;
+  if (taken > 0) in.Expect(',');
   do {
     const std::string_view key = in.ReadKey();
     in.Expect(':');
@@ -321,6 +516,21 @@ void ReadRecord(Reader& in, T& out) {
 template <class T>
 void ReadInteger(Reader& in, T& out) {
   using Limits = std::numeric_limits<T>;
+  bool minus = false;
+  std::uint64_t magnitude = 0;
+  if (in.TakeShortInteger(minus, magnitude)) {
+    // The sign picked without a branch: random masks take either one.
+    if constexpr (Limits::is_signed) {
+      const std::uint64_t mask = 0 - std::uint64_t(minus);  // negated by two's complement when minus
+      const auto i = static_cast<std::int64_t>((magnitude ^ mask) - mask);
+      if (i < static_cast<std::int64_t>(Limits::min()) || i > static_cast<std::int64_t>(Limits::max())) throw NotPlain{};
+      out = static_cast<T>(i);
+    } else {
+      if (minus || magnitude > static_cast<std::uint64_t>(Limits::max())) throw NotPlain{};
+      out = static_cast<T>(magnitude);
+    }
+    return;
+  }
   bool flag = false;
   if (in.TakeBoolAsNumber(flag)) {
     out = static_cast<T>(flag ? 1 : 0);
@@ -381,9 +591,13 @@ void Read(Reader& in, T& out) {
     T items;
     if (!in.Take(']')) {
       do {
-        typename T::value_type item{};
-        Read(in, item);
-        items.push_back(std::move(item));
+        if constexpr (std::is_same_v<T, std::vector<bool>>) {
+          bool item = false;
+          Read(in, item);
+          items.push_back(item);
+        } else {
+          Read(in, items.emplace_back());  // read in place: no move and destruction per item
+        }
       } while (in.Take(','));
       in.Expect(']');
     }

@@ -78,18 +78,21 @@ bool FirstWriteOf(const fs::path& path) {
   static std::unordered_set<std::string> seen;
   static pid_t owner = 0;
   std::lock_guard lock(mutex);
-  if (owner != ::getpid()) {
-    owner = ::getpid();
+  const pid_t self = ::getpid();  // a call to the system each time: asked once
+  if (owner != self) {
+    owner = self;
     seen.clear();
   }
   return seen.insert(path.string()).second;
 }
 
 // ReadLimited, telling a failure of the device (`ioFailed`) from a file that
-// is missing, too large or not a file.
-std::optional<std::string> ReadUpTo(const fs::path& path, std::size_t maxBytes, std::string* error, bool* ioFailed) {
+// is missing, too large or not a file. `regular`: the caller has just seen a
+// regular file there (not a link), which spares asking again.
+std::optional<std::string> ReadUpTo(const fs::path& path, std::size_t maxBytes, std::string* error, bool* ioFailed,
+                                    bool regular = false) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
+  if (!regular && !fs::is_regular_file(path, ec)) {
     if (error) *error = fs::exists(path, ec) ? "not a regular file" : "no such file";
     return std::nullopt;
   }
@@ -258,14 +261,16 @@ CheckedRead ReadChecked(const fs::path& path, const Check& check, std::size_t ma
   std::error_code ec;
   for (int attempt = 0; attempt < 2; ++attempt) {
     fs::path p = attempt == 0 ? path : BackupOf(path);
-    if (!fs::exists(fs::symlink_status(p, ec))) continue;
+    const fs::file_status status = fs::symlink_status(p, ec);
+    if (!fs::exists(status)) continue;
+    const bool regular = fs::is_regular_file(status);
     std::string reason;
     bool ioFailed = false;
-    auto bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed);
+    auto bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed, regular);
     // A device that failed once may read the next time.
     if (!bytes && ioFailed) {
       ioFailed = false;
-      bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed);
+      bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed, regular);
     }
     if (bytes && check(*bytes, reason)) {
       result.bytes = std::move(bytes);

@@ -185,6 +185,34 @@ TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyNumber) {
   }
 }
 
+// Integers of every length from one digit to twenty, each side of every power
+// of ten, with either sign: the writer counts digits and the reader takes
+// them eight at a time, so a slip shows at exactly these places.
+std::vector<std::int64_t> SignedAtEveryLength() {
+  std::vector<std::int64_t> values = {0, 1, -1, std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min()};
+  for (std::int64_t p = 10; p <= 1000000000000000000; p *= 10) {
+    for (std::int64_t v : {p - 1, p, p + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+    if (p == 1000000000000000000) break;
+  }
+  return values;
+}
+
+TEST(RecordTextWriter, GivesTheDocumentsBytesForIntegersOfEveryLengthAndSign) {
+  for (std::int64_t v : SignedAtEveryLength()) {
+    Outer o;
+    o.big = v;
+    o.huge = std::uint64_t(v);
+    o.one.a = int(v);
+    o.inners = {Inner{}};
+    o.inners[0].list = {int(v >> 32), int(v), -int(v & 0x7FFFFFFF)};
+    ASSERT_EQ(DirectText(o), DocumentText(o)) << v;
+  }
+}
+
 // --- reading -------------------------------------------------------------------
 
 // What the document path reads from `text`, or nothing when it would refuse it.
@@ -320,6 +348,46 @@ TEST(RecordTextReader, AShadowedMemberIsLeftToTheDocument) {
   bool taken = true;
   EXPECT_TRUE(Agrees<Shadowing>(R"({"version":5,"other":6})", false, &taken));
   EXPECT_FALSE(taken);
+}
+
+TEST(RecordTextReader, ReadsIntegersOfEveryLengthAndSignAsTheDocumentDoes) {
+  for (std::int64_t v : SignedAtEveryLength()) {
+    Outer o;
+    o.big = v;
+    o.huge = std::uint64_t(v);
+    o.one.a = int(v);
+    o.one.byte = std::uint8_t(v);
+    const std::string text = DocumentText(o);
+    Outer direct;
+    ASSERT_TRUE(tessaro::storage::ReadRecordText(text, nullptr, direct)) << text;
+    EXPECT_EQ(direct.big, v);
+    EXPECT_EQ(direct.huge, std::uint64_t(v));
+    EXPECT_EQ(direct.one.a, int(v));
+    EXPECT_EQ(direct.one.byte, std::uint8_t(v));
+  }
+  // Where the document holds a number the member can't, or no number at all,
+  // the text is left to it: at the end of the text and with more after it.
+  struct Case {
+    const char* member;  // of `one` when it starts with "one."
+    const char* value;
+  };
+  for (const auto& c : {Case{"small", "32768"}, Case{"small", "-32769"}, Case{"unsignedSmall", "-0"},
+                        Case{"unsignedSmall", "65536"}, Case{"huge", "-1"}, Case{"one.a", "2147483648"},
+                        Case{"one.a", "-2147483649"}, Case{"one.byte", "-1"}, Case{"one.byte", "256"},
+                        Case{"one.a", "-"}, Case{"one.a", "00"}, Case{"one.a", "-01"}, Case{"one.a", "1."},
+                        Case{"one.a", "1e2"}, Case{"one.a", "12345678E1"}, Case{"one.a", "-0012345678901234"},
+                        Case{"big", "12345678901234567890"}}) {
+    const std::string member = c.member;
+    const bool inner = member.rfind("one.", 0) == 0;
+    const std::string name = inner ? member.substr(4) : member;
+    for (const char* after : {"", ",\"names\":[\"a text long enough to look past the number\"]"}) {
+      std::string text = "{\"" + name + "\":" + c.value + (inner ? "" : after) + "}";
+      if (inner) text = "{\"one\":" + text + after + "}";
+      Outer direct;
+      EXPECT_FALSE(tessaro::storage::ReadRecordText(text, nullptr, direct)) << text;
+      EXPECT_TRUE(Agrees<Outer>(text, false)) << text;
+    }
+  }
 }
 
 // --- through the store -----------------------------------------------------------
