@@ -63,6 +63,23 @@ TEST_F(SchedulerTest, ManyWaitsWithdrawnBetweenFramesLeaveTheRestInOrder) {
   EXPECT_EQ(seen, twice);
 }
 
+TEST_F(SchedulerTest, WaitsStartedAfterManyWereWithdrawnBetweenFramesQueueBehindTheRest) {
+  // The withdrawn ones fill the buffer with empty slots until new waits make
+  // room by dropping them; the survivors keep their order ahead of the new.
+  std::vector<int> seen;
+  std::vector<platform::Task<>> tasks;
+  for (int i = 0; i < 100; ++i) tasks.push_back(RecordEachFrame(i, seen));
+  for (int i = 0; i < 100; ++i)
+    if (i % 10 != 3) tasks[i].Reset();
+  for (int i = 100; i < 400; ++i) tasks.push_back(RecordEachFrame(i, seen));
+  std::vector<int> expected;
+  for (int i = 3; i < 100; i += 10) expected.push_back(i);
+  for (int i = 100; i < 400; ++i) expected.push_back(i);
+  EXPECT_EQ(engine().scheduler().waiting(), expected.size());
+  Frames(1);
+  EXPECT_EQ(seen, expected);
+}
+
 // On its first turn it starts three routines that wait for the next frame
 // too, and stops the middle one before it has had a turn.
 platform::Task<> StartThree(std::vector<platform::Task<>>& started, std::vector<int>& seen) {
