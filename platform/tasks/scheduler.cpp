@@ -7,51 +7,106 @@
 
 namespace platform {
 
-// --- wait queues -------------------------------------------------------------
+// --- wait slots --------------------------------------------------------------
 
-void WaitSlots::Grow() {
+void WaitSlots::Grow(std::size_t atLeast) {
   const std::size_t n = size();
-  const std::size_t cap = std::max<std::size_t>(64, n * 2);
-  auto* grown = new WaitNode*[cap];
-  for (std::size_t i = 0; i < n; ++i)
-    if ((grown[i] = begin_[i])) grown[i]->slot = grown + i;
+  const std::size_t cap = std::max<std::size_t>({64, atLeast, std::size_t(cap_ - begin_) * 2});
+  auto* slots = new WaitSlot[cap];
+  double* due = nullptr;
+  try {
+    due = new double[cap];
+  } catch (...) {
+    delete[] slots;
+    throw;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    slots[i] = begin_[i];
+    due[i] = due_[i];
+    if (slots[i].handle) slots[i].node->slot = slots + i;
+  }
   delete[] begin_;
-  begin_ = grown;
-  end_ = grown + n;
-  cap_ = grown + cap;
+  delete[] due_;
+  begin_ = slots;
+  due_ = due;
+  end_ = slots + n;
+  cap_ = slots + cap;
+}
+
+void WaitSlots::Append(std::coroutine_handle<> h, WaitNode* n, double due) {
+  if (end_ == cap_) Grow(size() + 1);
+  Put(end_++, h, n, due);
+}
+
+void WaitSlots::Reserve(std::size_t more) {
+  if (std::size_t(cap_ - end_) < more) Grow(size() + more);
 }
 
 void WaitSlots::Compact() {
-  WaitNode** kept = begin_;
-  for (WaitNode** p = begin_; p != end_; ++p) {
-    if (!*p) continue;
-    (*p)->slot = kept;
-    *kept++ = *p;
+  WaitSlot* kept = begin_;
+  for (WaitSlot* p = begin_; p != end_; ++p) {
+    if (!p->handle) continue;
+    if (kept != p) Put(kept, p->handle, p->node, due(p));
+    ++kept;
   }
   end_ = kept;
 }
 
-void WaitQueue::AddGrowing(WaitNode* n) {
-  n->slot = live_.push_back(n);
+// --- wait queues -------------------------------------------------------------
+
+void WaitQueue::AddSlow(WaitNode* n, std::coroutine_handle<> h, double due) {
+  if (inPass_) return Overflow(n, h, due);
+  // Full. Waits that come and go between passes (a queue whose phase did not
+  // run this frame) leave empty slots; when they are half the buffer, it is
+  // compacted rather than grown, so it stays within twice the waits.
+  if (live_.end_ == live_.cap_) {
+    const auto withdrawn = std::count_if(live_.begin(), live_.end(), [](const WaitSlot& s) { return !s.handle; });
+    if (withdrawn > 0 && std::size_t(withdrawn) * 2 >= live_.size()) live_.Compact();
+  }
+  n->queue = nullptr;  // until it has a slot: growing may fail
+  live_.Append(h, n, due);
+  n->queue = this;
+  room_ = live_.cap_;
+}
+
+void WaitQueue::Overflow(WaitNode* n, std::coroutine_handle<> h, double due) {
+  // From here on every wait of this pass queues behind this one, so the
+  // order they began waiting in holds.
+  overflowing_ = true;
+  room_ = live_.end_;
+  try {
+    overflow_.Append(h, n, due);
+  } catch (...) {
+    n->queue = nullptr;  // out of memory: its old slot must not outlive the pass
+    throw;
+  }
   n->queue = this;
 }
 
-void WaitQueue::Remove(WaitNode* n) {
-  n->queue = nullptr;
-  *n->slot = nullptr;
-  // A slot in a pass in progress is dropped with the pass. Waits that come
-  // and go between passes (a queue whose phase did not run this frame) must
-  // not grow the live buffer without end.
-  if (live_.holds(n->slot) && ++holes_ >= 64 && holes_ * 2 >= live_.size()) {
-    live_.Compact();
-    holes_ = 0;
+void WaitQueue::EndPass() {
+  inPass_ = false;
+  overflowing_ = false;
+  if (!overflow_.empty()) {
+    live_.Reserve(overflow_.size());
+    for (WaitSlot* p = overflow_.begin(); p != overflow_.end(); ++p)
+      if (p->handle) live_.Put(live_.end_++, p->handle, p->node, overflow_.due(p));
+    overflow_.clear();
   }
+  room_ = live_.cap_;
+}
+
+std::size_t WaitQueue::size() const {
+  std::size_t n = 0;
+  for (const WaitSlots* slots : {&live_, &overflow_})
+    n += std::count_if(slots->begin(), slots->end(), [](const WaitSlot& s) { return bool(s.handle); });
+  return n;
 }
 
 WaitQueue::~WaitQueue() {
   // Nodes that outlive the queue (a task kept past its engine) must not reach back.
-  for (WaitNode* n : live_)
-    if (n) n->queue = nullptr;
+  for (const WaitSlots* slots : {&live_, &overflow_})
+    for (WaitSlot* p = slots->begin(); p != slots->end(); ++p)
+      if (p->handle) p->node->queue = nullptr;
 }
 
 // --- scheduler ---------------------------------------------------------------
@@ -94,70 +149,66 @@ std::size_t Scheduler::waiting() const {
 
 template <bool kRunsUserCode, class Ready>
 void Scheduler::Process(WaitQueue& q, Ready ready) {
-  if (q.live_.empty()) return;
-  if (q.holes_ == q.live_.size()) {  // only withdrawn waits
-    q.live_.clear();
-    q.holes_ = 0;
-    return;
-  }
-  // Take the whole live buffer: routines that wait again join a fresh one
-  // and are looked at next time, not in this pass. The taken nodes' slots
-  // move with the buffer, so no node is touched to take it.
-  WaitSlots pass = std::move(q.live_);
-  q.live_ = std::move(q.spare_);
-  q.live_.clear();
-  q.holes_ = 0;
-
-  WaitNode** at = pass.begin();
-  WaitNode** const end = pass.end();
+  if (q.live_.empty() || q.inPass_) return;
+  // The pass reads from `at` and writes the waits that stay back from the
+  // start of the same buffer; nothing is free behind the reading point yet.
+  WaitSlot* at = q.live_.begin();
+  WaitSlot* const end = q.live_.end();
+  q.live_.end_ = at;
+  q.inPass_ = true;
+  q.room_ = at;
   struct Finish {
     WaitQueue& q;
-    WaitSlots& pass;
-    WaitNode**& at;
-    WaitNode** end;
+    WaitSlot*& at;
+    WaitSlot* end;
     int& depth;
     int depthBefore;
     ~Finish() {
-      // Only if something escaped the routine at `at`: the waits not looked
+      // Only if something escaped the pass at `at`: the waits not looked
       // at yet stay queued for the next pass.
       if (at != end)
-        for (WaitNode** p = at + 1; p != end; ++p)
-          if (*p) q.Add(*p);
+        for (WaitSlot* p = at + 1; p != end; ++p)
+          if (p->handle) q.Keep(p);
       depth = depthBefore;
-      pass.clear();
-      if (q.spare_.capacity() < pass.capacity()) q.spare_ = std::move(pass);
+      q.EndPass();
     }
-  } finish{q, pass, at, end, depth_, depth_};
+  } finish{q, at, end, depth_, depth_};
 
   // The pass counts as one routine running throughout, rather than one per
   // resume: a counter bumped twice around every resume is a chain of stores
   // and loads each routine waits on. In between, the pass steps back down to
   // let conditions and the flush of cancelled routines see the outer depth.
   ++depth_;
-  for (; at != end; ++at) {
-    WaitNode* node = *at;
-    if (!node) continue;  // withdrawn
+  // The buffer stays put through the pass (waits added during it that find
+  // no room go to the overflow), so the marks are read alongside.
+  const double* due = &q.live_.due(at);
+  for (; at != end; ++at, ++due) {
+    if (!at->handle) continue;  // withdrawn
     bool go = false;
-    if constexpr (kRunsUserCode) --depth_;
-    try {
-      go = ready(*node);
-    } catch (...) {
-      log::ReportException("Task", std::current_exception());
-      go = true;
-    }
-    if constexpr (kRunsUserCode) ++depth_;
-    if (!go) {
+    if constexpr (kRunsUserCode) {
+      // A wait the condition starts lands behind the reading point.
+      if (!q.overflowing_) q.room_ = at;
+      --depth_;
       try {
-        q.Add(node);
+        go = ready(*due, *at->node);
       } catch (...) {
-        node->queue = nullptr;  // out of memory: its slot must not outlive the pass
-        throw;
+        log::ReportException("Task", std::current_exception());
+        go = true;
       }
+      ++depth_;
+      if (!at->handle) continue;  // its own check withdrew it
+    } else {
+      go = ready(*due, *at->node);
+    }
+    if (!go) {
+      q.Keep(at);
       continue;
     }
-    node->queue = nullptr;  // taken: its slot goes with the pass
-    node->handle.resume();
-    if (!cancelled_.empty() && depth_ == 1) {
+    // Taken: its slot is free for the waits this resume adds (`await_resume`
+    // tells the node).
+    if (!q.overflowing_) q.room_ = at + 1;
+    at->handle.resume();
+    if (!cancelled_.empty() && depth_ == 1) [[unlikely]] {
       --depth_;
       DestroyCancelled();
       ++depth_;
@@ -166,28 +217,28 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
 }
 
 void Scheduler::ResumeAfterPhysicsStep() {
-  Process<false>(queue(WaitKind::PhysicsStep), [](const WaitNode&) { return true; });
+  Process<false>(queue(WaitKind::PhysicsStep), [](double, const WaitNode&) { return true; });
 }
 
 void Scheduler::ResumeAfterUpdate() {
   // The clock is read once per pass: the frame's time marks stay put while
   // routines run.
   const Time& time = CurrentEngine().time();
-  const int frame = time.frameCount();
-  Process<false>(queue(WaitKind::Frame), [frame](const WaitNode& n) { return frame >= int(n.due); });
+  const double frame = time.frameCount();
+  Process<false>(queue(WaitKind::Frame), [frame](double due, const WaitNode&) { return frame >= due; });
   const double scaled = time.timeAsDouble() + 1e-9;
-  Process<false>(queue(WaitKind::ScaledTime), [scaled](const WaitNode& n) { return scaled >= n.due; });
+  Process<false>(queue(WaitKind::ScaledTime), [scaled](double due, const WaitNode&) { return scaled >= due; });
   if (!queue(WaitKind::RealTime).live_.empty()) {
     const double real = time.realtime() + 1e-9;
-    Process<false>(queue(WaitKind::RealTime), [real](const WaitNode& n) { return real >= n.due; });
+    Process<false>(queue(WaitKind::RealTime), [real](double due, const WaitNode&) { return real >= due; });
   }
   Process<true>(queue(WaitKind::Condition),
-                [](const WaitNode& n) { return static_cast<const ConditionNode&>(n).condition(); });
+                [](double, const WaitNode& n) { return static_cast<const ConditionNode&>(n).condition(); });
   if (spawned_.size() >= sweepAt_) Sweep();
 }
 
 void Scheduler::ResumeEndOfFrame() {
-  Process<false>(queue(WaitKind::EndOfFrame), [](const WaitNode&) { return true; });
+  Process<false>(queue(WaitKind::EndOfFrame), [](double, const WaitNode&) { return true; });
 }
 
 Scheduler& CurrentScheduler() { return CurrentEngine().scheduler(); }

@@ -8,7 +8,8 @@
 //   co_await otherTask;
 //
 // An awaiter holds its wait's node, so waiting allocates nothing; resuming
-// lets go of the queue the node was taken from.
+// lets go of the queue the node was taken from (the pass that resumes it
+// leaves the node alone, so this is the one place that says it).
 #include <functional>
 
 #include "platform/app/engine.h"
@@ -23,15 +24,15 @@ class WaitAwaiter {
     switch (kind) {
       case WaitKind::Frame:
         ready_ = amount <= 0;
-        node_.due = CurrentEngine().time().frameCount() + amount;
+        due_ = CurrentEngine().time().frameCount() + amount;
         break;
       case WaitKind::ScaledTime:
         ready_ = amount <= 0;
-        node_.due = CurrentEngine().time().timeAsDouble() + amount;
+        due_ = CurrentEngine().time().timeAsDouble() + amount;
         break;
       case WaitKind::RealTime:
         ready_ = amount <= 0;
-        node_.due = CurrentEngine().time().realtime() + amount;
+        due_ = CurrentEngine().time().realtime() + amount;
         break;
       case WaitKind::Condition:  // without a condition there is nothing to wait for
         ready_ = true;
@@ -42,14 +43,12 @@ class WaitAwaiter {
     }
   }
   bool await_ready() const noexcept { return ready_; }
-  void await_suspend(std::coroutine_handle<> h) {
-    node_.handle = h;
-    CurrentEngine().scheduler().Register(kind_, &node_);
-  }
+  void await_suspend(std::coroutine_handle<> h) { CurrentEngine().scheduler().Register(kind_, &node_, h, due_); }
   void await_resume() noexcept { node_.queue = nullptr; }
 
  private:
   WaitNode node_;
+  double due_ = 0;
   WaitKind kind_;
   bool ready_ = false;
 };
@@ -59,13 +58,13 @@ class WaitAwaiter {
 template <WaitKind kKind>
 class NextAwaiter {
  public:
-  NextAwaiter() {
-    if constexpr (kKind == WaitKind::Frame) node_.due = CurrentEngine().time().frameCount() + 1;
-  }
   bool await_ready() const noexcept { return false; }
+  // It is made and awaited in one go (`co_await NextFrame()`), so the frame
+  // it waits for is read here rather than kept in the awaiter.
   void await_suspend(std::coroutine_handle<> h) {
-    node_.handle = h;
-    CurrentEngine().scheduler().Register(kKind, &node_);
+    Engine& engine = CurrentEngine();
+    const double due = kKind == WaitKind::Frame ? engine.time().frameCount() + 1 : 0;
+    engine.scheduler().Register(kKind, &node_, h, due);
   }
   void await_resume() noexcept { node_.queue = nullptr; }
 
@@ -83,10 +82,7 @@ class ConditionAwaiter {
  public:
   explicit ConditionAwaiter(std::function<bool()> condition);
   bool await_ready() const noexcept { return ready_; }
-  void await_suspend(std::coroutine_handle<> h) {
-    node_.handle = h;
-    CurrentEngine().scheduler().Register(WaitKind::Condition, &node_);
-  }
+  void await_suspend(std::coroutine_handle<> h) { CurrentEngine().scheduler().Register(WaitKind::Condition, &node_, h); }
   void await_resume() noexcept { node_.queue = nullptr; }
 
  private:

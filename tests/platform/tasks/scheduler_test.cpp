@@ -63,6 +63,63 @@ TEST_F(SchedulerTest, ManyWaitsWithdrawnBetweenFramesLeaveTheRestInOrder) {
   EXPECT_EQ(seen, twice);
 }
 
+TEST_F(SchedulerTest, WaitsStartedAfterManyWereWithdrawnBetweenFramesQueueBehindTheRest) {
+  // The withdrawn ones fill the buffer with empty slots until new waits make
+  // room by dropping them; the survivors keep their order ahead of the new.
+  std::vector<int> seen;
+  std::vector<platform::Task<>> tasks;
+  for (int i = 0; i < 100; ++i) tasks.push_back(RecordEachFrame(i, seen));
+  for (int i = 0; i < 100; ++i)
+    if (i % 10 != 3) tasks[i].Reset();
+  for (int i = 100; i < 400; ++i) tasks.push_back(RecordEachFrame(i, seen));
+  std::vector<int> expected;
+  for (int i = 3; i < 100; i += 10) expected.push_back(i);
+  for (int i = 100; i < 400; ++i) expected.push_back(i);
+  EXPECT_EQ(engine().scheduler().waiting(), expected.size());
+  Frames(1);
+  EXPECT_EQ(seen, expected);
+}
+
+// On its first turn it starts three routines that wait for the next frame
+// too, and stops the middle one before it has had a turn.
+platform::Task<> StartThree(std::vector<platform::Task<>>& started, std::vector<int>& seen) {
+  co_await platform::NextFrame();
+  seen.push_back(1);
+  for (int id : {10, 11, 12}) started.push_back(RecordEachFrame(id, seen));
+  started[1].Reset();
+  for (;;) {
+    co_await platform::NextFrame();
+    seen.push_back(1);
+  }
+}
+
+TEST_F(SchedulerTest, RoutinesStartedDuringAPassWaitBetweenTheOnesAroundTheirStarter) {
+  // They began waiting after the routines before their starter and before
+  // their starter waited again; the waits looked at after them (one not due
+  // yet) follow, and none of the new ones runs in the frame that started it.
+  std::vector<int> seen;
+  std::vector<platform::Task<>> started;
+  auto before = RecordEachFrame(0, seen);
+  auto starter = StartThree(started, seen);
+  auto notDue = RecordAfter(2, 2, seen);
+  auto after = RecordEachFrame(3, seen);
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
+  seen.clear();
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 10, 12, 1, 2, 3}));
+  seen.clear();
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 10, 12, 1, 3}));
+  EXPECT_EQ(engine().scheduler().waiting(), 5u);
+  started.clear();
+  starter.Reset();
+  seen.clear();
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 3}));
+  EXPECT_EQ(engine().scheduler().waiting(), 2u);
+}
+
 // A routine, when it resumes, cancels another that waits for the same frame.
 enum class Stop { DestroyItsTask, DeactivateItsObject };
 struct CancelCase {
@@ -161,6 +218,27 @@ TEST_F(SchedulerTest, AConditionThatStopsALaterRoutineStopsItAtOnceAndOneThatThr
   EXPECT_TRUE(thrownDone) << "a condition that throws lets its routine go on";
   EXPECT_TRUE(log_.Contains("condition broke"));
   EXPECT_FALSE(stopperDone);
+  EXPECT_EQ(engine().scheduler().waiting(), 1u);
+}
+
+TEST_F(SchedulerTest, AConditionThatStopsItsOwnRoutineLeavesNoWaitBehind) {
+  bool go = false, stoppedDone = false;
+  std::vector<int> seen;
+  auto* owner = world().CreateObject("self")->AddComponent<Victim>();
+  owner->StartRoutine(SetWhen(
+      [&go, owner] {
+        if (go) owner->object().SetActive(false);
+        return false;
+      },
+      stoppedDone));
+  auto later = RecordEachFrame(1, seen);
+  Frames(1);
+  ASSERT_EQ(engine().scheduler().waiting(), 2u);
+  go = true;
+  Frames(1);
+  Frames(2);
+  EXPECT_FALSE(stoppedDone);
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1}));
   EXPECT_EQ(engine().scheduler().waiting(), 1u);
 }
 
