@@ -230,7 +230,13 @@ void Reader::ScanString(std::string* out) {
   for (;;) {
     const char* run = p_;
     const char* p = run;
-    while (end_ - p >= 8 && !digits::AnyToEscape(digits::Load(p))) p += 8;
+    // Eight at a time, stopping right at the first character that ends the
+    // run: a short text (a name, an id) then needs no steps one by one.
+    while (end_ - p >= 8) {
+      const int plain = digits::PlainLeading(digits::Load(p));
+      p += plain;
+      if (plain < 8) break;
+    }
     while (p < end_) {
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;

@@ -262,6 +262,17 @@ inline bool AnyToEscape(std::uint64_t v) {
   return (found & kTops) != 0;
 }
 
+// How many of the eight characters come before the first one AnyToEscape
+// looks for (8 when none): false alarms only follow a true find, so the
+// lowest flagged byte is the first true one.
+inline int PlainLeading(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const std::uint64_t quote = v ^ (kOnes * '"'), backslash = v ^ (kOnes * '\\');
+  const std::uint64_t found = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v) | v;
+  const std::uint64_t tops = found & kTops;
+  return tops ? std::countr_zero(tops) / 8 : 8;
+}
+
 inline constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 }  // namespace digits
@@ -481,31 +492,12 @@ void ReadThroughDocument(Reader& in, T& out) {
   if (!issues.empty()) throw NotPlain{};
 }
 
+// The members after the first one out of the writer's order, each found by
+// its name; `seen` marks the members already read, by their index. Apart
+// from the in-order pass so that pass stays small enough to inline into the
+// list that holds the record.
 template <class T>
-void ReadRecord(Reader& in, T& out) {
-  if (!FieldsAreUnique(out)) throw NotPlain{};
-  in.Expect('{');
-  std::uint64_t seen = 0;
-  // The members as the writer puts them, in their order, each taken by its
-  // name at the cursor: no key to scan and no name to look up. The first
-  // member out of place ends this, and the loop below takes the rest by name.
-  int taken = 0;
-  bool inOrder = true;
-  // Inlined into each member's visit, where the name is a literal.
-  auto ordered = [&](const char* name, auto& member) __attribute__((always_inline)) {
-    if (!inOrder) return;
-    const char* mark = in.Mark();
-    if ((taken == 0 || in.Take(',')) && in.TakeName(name, std::strlen(name))) {
-      seen |= std::uint64_t(1) << taken++;
-      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
-    } else {
-      in.Rewind(mark);
-      inOrder = false;
-    }
-  };
-  BriskRecordFields(ordered, out);
-  if (in.Take('}')) return;
-  if (taken > 0) in.Expect(',');
+[[gnu::noinline]] void ReadMembersByName(Reader& in, T& out, std::uint64_t seen) {
   do {
     const std::string_view key = in.ReadKey();
     in.Expect(':');
@@ -529,23 +521,39 @@ void ReadRecord(Reader& in, T& out) {
 }
 
 template <class T>
-void ReadInteger(Reader& in, T& out) {
-  using Limits = std::numeric_limits<T>;
-  bool minus = false;
-  std::uint64_t magnitude = 0;
-  if (in.TakeShortInteger(minus, magnitude)) {
-    // The sign picked without a branch: random masks take either one.
-    if constexpr (Limits::is_signed) {
-      const std::uint64_t mask = 0 - std::uint64_t(minus);  // negated by two's complement when minus
-      const auto i = static_cast<std::int64_t>((magnitude ^ mask) - mask);
-      if (i < static_cast<std::int64_t>(Limits::min()) || i > static_cast<std::int64_t>(Limits::max())) throw NotPlain{};
-      out = static_cast<T>(i);
+inline void ReadRecord(Reader& in, T& out) {
+  if (!FieldsAreUnique(out)) throw NotPlain{};
+  in.Expect('{');
+  std::uint64_t seen = 0;
+  // The members as the writer puts them, in their order, each taken by its
+  // name at the cursor: no key to scan and no name to look up. The first
+  // member out of place ends this, and the rest are taken by name.
+  int taken = 0;
+  bool inOrder = true;
+  // Inlined into each member's visit, where the name is a literal.
+  auto ordered = [&](const char* name, auto& member) __attribute__((always_inline)) {
+    if (!inOrder) return;
+    const char* mark = in.Mark();
+    if ((taken == 0 || in.Take(',')) && in.TakeName(name, std::strlen(name))) {
+      seen |= std::uint64_t(1) << taken++;
+      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
     } else {
-      if (minus || magnitude > static_cast<std::uint64_t>(Limits::max())) throw NotPlain{};
-      out = static_cast<T>(magnitude);
+      in.Rewind(mark);
+      inOrder = false;
     }
+  };
+  BriskRecordFields(ordered, out);
+  if (in.Take('}')) [[likely]]
     return;
-  }
+  if (taken > 0) in.Expect(',');
+  ReadMembersByName(in, out, seen);
+}
+
+// Any integer token but the short plain one: long, a word for a bool, or
+// one the document would hold as a float (not plain then).
+template <class T>
+[[gnu::noinline]] void ReadOtherInteger(Reader& in, T& out) {
+  using Limits = std::numeric_limits<T>;
   bool flag = false;
   if (in.TakeBoolAsNumber(flag)) {
     out = static_cast<T>(flag ? 1 : 0);
@@ -565,6 +573,29 @@ void ReadInteger(Reader& in, T& out) {
       if (i < static_cast<std::int64_t>(Limits::min())) throw NotPlain{};
       out = static_cast<T>(i);
     }
+  }
+}
+
+// Inline, the rare tokens apart: a call per integer kept the cursor going
+// out to memory and back, and a record is mostly integers.
+template <class T>
+[[gnu::always_inline]] inline void ReadInteger(Reader& in, T& out) {
+  using Limits = std::numeric_limits<T>;
+  bool minus = false;
+  std::uint64_t magnitude = 0;
+  if (!in.TakeShortInteger(minus, magnitude)) [[unlikely]] {
+    ReadOtherInteger(in, out);
+    return;
+  }
+  // The sign picked without a branch: random masks take either one.
+  if constexpr (Limits::is_signed) {
+    const std::uint64_t mask = 0 - std::uint64_t(minus);  // negated by two's complement when minus
+    const auto i = static_cast<std::int64_t>((magnitude ^ mask) - mask);
+    if (i < static_cast<std::int64_t>(Limits::min()) || i > static_cast<std::int64_t>(Limits::max())) throw NotPlain{};
+    out = static_cast<T>(i);
+  } else {
+    if (minus || magnitude > static_cast<std::uint64_t>(Limits::max())) throw NotPlain{};
+    out = static_cast<T>(magnitude);
   }
 }
 
