@@ -7,9 +7,20 @@ namespace {
 
 // The mask needs no quality beyond "different each time": a splitmix64
 // stream per thread, seeded once, so records can be made on any thread.
+// The state starts at zero and is seeded on the first mask: a thread-local
+// with a seed for its initialiser went through a guard call on every mask,
+// and a record read makes one per default member before it is read over.
+thread_local constinit std::uint64_t maskState = 0;
+
+[[gnu::noinline]] void SeedMasks() {
+  // A seed of zero is harmless: the stream moves off it with this very mask.
+  maskState = (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+}
+
 std::uint32_t NextMask() {
-  static thread_local std::uint64_t state = (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  if (maskState == 0) [[unlikely]]
+    SeedMasks();
+  std::uint64_t z = (maskState += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return std::uint32_t(z ^ (z >> 31));

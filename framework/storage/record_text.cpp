@@ -34,20 +34,22 @@ std::size_t Utf8Length(const char* at, const char* end) {
 Writer::Writer(std::string& out, std::size_t expected) : out_(out) {
   const std::size_t start = out_.size();
   out_.resize(start + std::max<std::size_t>(expected + 64, 256));
-  p_ = out_.data() + start;
+  done_ = out_.data() + start;
   end_ = out_.data() + out_.size();
 }
 
-void Writer::Grow(std::size_t n) {
-  const std::size_t used = std::size_t(p_ - out_.data());
+char* Writer::Grow(char* at, std::size_t n) {
+  const std::size_t used = std::size_t(at - out_.data());
+  const std::size_t start = std::size_t(done_ - out_.data());
   out_.resize(std::max(out_.size() * 2, used + n + 256));
-  p_ = out_.data() + used;
+  done_ = out_.data() + start;
   end_ = out_.data() + out_.size();
+  return out_.data() + used;
 }
 
-void AppendString(Writer& out, std::string_view s) {
+char* AppendString(Writer& out, char* at, std::string_view s) {
   // Copied as it stands when there is nothing to escape and it is well-formed UTF-8.
-  char* start = out.Room(s.size() + 2);
+  char* const start = out.Room(at, s.size() + 2);
   char* p = start;
   *p++ = '"';
   const char* in = s.data();
@@ -67,33 +69,30 @@ void AppendString(Writer& out, std::string_view s) {
     }
     const std::size_t n = c >= 0x80 ? Utf8Length(in, end) : 0;
     if (n == 0) {
-      AppendDocument(out, platform::Json(std::string(s)));
-      return;
+      // Written again from its quote by the document, which escapes and repairs it.
+      return AppendDocument(out, start, platform::Json(std::string(s)));
     }
     std::memcpy(p, in, n);
     p += n;
     in += n;
   }
   *p++ = '"';
-  out.Advance(p);
+  return p;
 }
 
-void AppendDouble(Writer& out, double d) {
-  if (!std::isfinite(d)) {
-    out.Put("null", 4);
-    return;
-  }
+char* AppendDouble(Writer& out, char* at, double d) {
+  if (!std::isfinite(d)) return out.Put(at, "null", 4);
   // The document's own shortest round-trip form ("0.1", "1e+21", "3.0").
-  char* p = out.Room(64);
-  out.Advance(nlohmann::detail::to_chars(p, p + 64, d));
+  char* p = out.Room(at, 64);
+  return nlohmann::detail::to_chars(p, p + 64, d);
 }
 
-void AppendDocument(Writer& out, const platform::Json& j) {
+char* AppendDocument(Writer& out, char* at, const platform::Json& j) {
   std::string text;
   nlohmann::detail::serializer<platform::Json> writer(nlohmann::detail::output_adapter<char, std::string>(text), ' ',
                                                      platform::Json::error_handler_t::replace);
   writer.dump(j, false, false, 0);
-  out.Put(text.data(), text.size());
+  return out.Put(at, text.data(), text.size());
 }
 
 // --- reading -----------------------------------------------------------------
@@ -231,7 +230,13 @@ void Reader::ScanString(std::string* out) {
   for (;;) {
     const char* run = p_;
     const char* p = run;
-    while (end_ - p >= 8 && !digits::AnyToEscape(digits::Load(p))) p += 8;
+    // Eight at a time, stopping right at the first character that ends the
+    // run: a short text (a name, an id) then needs no steps one by one.
+    while (end_ - p >= 8) {
+      const int plain = digits::PlainLeading(digits::Load(p));
+      p += plain;
+      if (plain < 8) break;
+    }
     while (p < end_) {
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;

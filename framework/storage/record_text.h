@@ -83,45 +83,62 @@ concept Record = platform::record::HasFields<T> && std::is_default_constructible
 
 // Appends through a raw cursor: the string is kept sized ahead of the text
 // and cut back to it when the writer goes.
+//
+// The cursor is a value each append takes and returns, not a member: every
+// character stored may alias a member (char stores alias anything), so a
+// cursor kept in the writer went out to memory and back between tokens, and
+// each token's place waited on that round trip. Passed along, it stays in a
+// register through a whole record.
 class Writer {
  public:
   Writer(std::string& out, std::size_t expected);
-  ~Writer() { out_.resize(std::size_t(p_ - out_.data())); }
+  ~Writer() { out_.resize(std::size_t(done_ - out_.data())); }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  // Room for `n` more characters at the returned cursor; Advance past what was written.
-  char* Room(std::size_t n) {
-    if (std::size_t(end_ - p_) < n) Grow(n);
-    return p_;
+  // Where the text starts; Finish with the cursor the last append returned.
+  char* Start() const { return done_; }
+  void Finish(char* at) { done_ = at; }
+
+  // Room for `n` more characters at the returned cursor, which is `at`
+  // unless the string had to grow (and move).
+  [[gnu::always_inline]] char* Room(char* at, std::size_t n) {
+    if (std::size_t(end_ - at) < n) [[unlikely]]
+      return Grow(at, n);
+    return at;
   }
-  void Advance(char* to) { p_ = to; }
-  void Put(char c) { *Room(1) = c, ++p_; }
-  void Put(const char* s, std::size_t n) {
-    std::memcpy(Room(n), s, n);
-    p_ += n;
+  [[gnu::always_inline]] char* Put(char* at, char c) {
+    at = Room(at, 1);
+    *at = c;
+    return at + 1;
+  }
+  char* Put(char* at, const char* s, std::size_t n) {
+    at = Room(at, n);
+    std::memcpy(at, s, n);
+    return at + n;
   }
   // A member name and its colon: names are identifiers, which the writer never escapes.
-  void Name(const char* name) {
+  [[gnu::always_inline]] char* Name(char* at, const char* name) {
     const std::size_t n = std::strlen(name);
-    char* p = Room(n + 3);
+    char* p = Room(at, n + 3);
     *p++ = '"';
     std::memcpy(p, name, n);
     p += n;
     *p++ = '"';
     *p++ = ':';
-    p_ = p;
+    return p;
   }
 
  private:
-  void Grow(std::size_t n);
+  char* Grow(char* at, std::size_t n);
   std::string& out_;
-  char* p_;
+  char* done_;  // the text's end once finished; its start until then
   char* end_;
 };
 
-void AppendString(Writer& out, std::string_view s);
-void AppendDouble(Writer& out, double d);
+// Each append writes at `at` and returns the cursor past what it wrote.
+char* AppendString(Writer& out, char* at, std::string_view s);
+char* AppendDouble(Writer& out, char* at, double d);
 
 // The integer writer, here so that a record's writer can inline it.
 namespace digits {
@@ -170,23 +187,22 @@ inline char* WriteDecimal(char* p, std::uint64_t n) {
 
 }  // namespace digits
 
-inline void AppendUnsigned(Writer& out, std::uint64_t n) {
-  char* p = out.Room(32);
-  out.Advance(digits::WriteDecimal(p, n));
+inline char* AppendUnsigned(Writer& out, char* at, std::uint64_t n) {
+  return digits::WriteDecimal(out.Room(at, 32), n);
 }
 
-inline void AppendSigned(Writer& out, std::int64_t n) {
-  char* p = out.Room(32);
+inline char* AppendSigned(Writer& out, char* at, std::int64_t n) {
+  char* p = out.Room(at, 32);
   // The sign without a branch (masks take either at random); the magnitude
   // as unsigned, so the most negative value needs no special case.
   const auto minus = std::uint64_t(n >> 63);  // all ones when negative
   *p = '-';
   p += minus & 1;
-  out.Advance(digits::WriteDecimal(p, (std::uint64_t(n) ^ minus) - minus));
+  return digits::WriteDecimal(p, (std::uint64_t(n) ^ minus) - minus);
 }
 
 // The document's own writer, for member types written some other way.
-void AppendDocument(Writer& out, const platform::Json& j);
+char* AppendDocument(Writer& out, char* at, const platform::Json& j);
 
 // Thrown inside the reader when the text is not the plain case.
 struct NotPlain {};
@@ -244,6 +260,17 @@ inline bool AnyToEscape(std::uint64_t v) {
   const std::uint64_t quote = v ^ (kOnes * '"'), backslash = v ^ (kOnes * '\\');
   const std::uint64_t found = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v) | v;
   return (found & kTops) != 0;
+}
+
+// How many of the eight characters come before the first one AnyToEscape
+// looks for (8 when none): false alarms only follow a true find, so the
+// lowest flagged byte is the first true one.
+inline int PlainLeading(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const std::uint64_t quote = v ^ (kOnes * '"'), backslash = v ^ (kOnes * '\\');
+  const std::uint64_t found = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v) | v;
+  const std::uint64_t tops = found & kTops;
+  return tops ? std::countr_zero(tops) / 8 : 8;
 }
 
 inline constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -379,71 +406,70 @@ class Reader {
 };
 
 template <class T>
-void Append(Writer& out, const T& value);
+char* Append(Writer& out, char* at, const T& value);
 
 template <class T>
-void AppendRecord(Writer& out, const T& value) {
-  out.Put('{');
+char* AppendRecord(Writer& out, char* at, const T& value) {
+  at = out.Put(at, '{');
   bool first = true;
   // Inlined into each member's visit, where the name is a literal.
-  auto write = [&out, &first](const char* name, const auto& member) __attribute__((always_inline)) {
-    if (!first) out.Put(',');
+  auto write = [&out, &at, &first](const char* name, const auto& member) __attribute__((always_inline)) {
+    if (!first) at = out.Put(at, ',');
     first = false;
-    out.Name(name);
-    Append(out, member);
+    at = out.Name(at, name);
+    at = Append(out, at, member);
   };
   BriskRecordFields(write, value);
-  out.Put('}');
+  return out.Put(at, '}');
 }
 
 template <class T>
-void Append(Writer& out, const T& value) {
+char* Append(Writer& out, char* at, const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (value) out.Put("true", 4);
-    else out.Put("false", 5);
+    return value ? out.Put(at, "true", 4) : out.Put(at, "false", 5);
   } else if constexpr (Integer<T>) {
-    if constexpr (std::is_signed_v<T>) AppendSigned(out, value);
-    else AppendUnsigned(out, value);
+    if constexpr (std::is_signed_v<T>) return AppendSigned(out, at, value);
+    else return AppendUnsigned(out, at, value);
   } else if constexpr (Float<T>) {
-    AppendDouble(out, double(value));
+    return AppendDouble(out, at, double(value));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    AppendString(out, value);
+    return AppendString(out, at, value);
   } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
-    out.Put('[');
+    at = out.Put(at, '[');
     for (std::size_t i = 0; i < value.size(); ++i) {
-      if (i) out.Put(',');
-      Append(out, bool(value[i]));
+      if (i) at = out.Put(at, ',');
+      at = Append(out, at, bool(value[i]));
     }
-    out.Put(']');
+    return out.Put(at, ']');
   } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
     if constexpr (kIsCharacter<typename T::value_type>) {
-      AppendDocument(out, platform::Json(value));
+      return AppendDocument(out, at, platform::Json(value));
     } else {
-      out.Put('[');
+      at = out.Put(at, '[');
       bool first = true;
       for (const auto& item : value) {
-        if (!first) out.Put(',');
+        if (!first) at = out.Put(at, ',');
         first = false;
-        Append(out, item);
+        at = Append(out, at, item);
       }
-      out.Put(']');
+      return out.Put(at, ']');
     }
   } else if constexpr (IsStringMap<T>::value) {
-    out.Put('{');
+    at = out.Put(at, '{');
     bool first = true;
     for (const auto& [key, item] : value) {
-      if (!first) out.Put(',');
+      if (!first) at = out.Put(at, ',');
       first = false;
-      AppendString(out, key);
-      out.Put(':');
-      Append(out, item);
+      at = AppendString(out, at, key);
+      at = out.Put(at, ':');
+      at = Append(out, at, item);
     }
-    out.Put('}');
+    return out.Put(at, '}');
   } else if constexpr (Record<T>) {
-    if (FieldsAreUnique(value)) AppendRecord(out, value);
-    else AppendDocument(out, platform::Json(value));
+    if (FieldsAreUnique(value)) return AppendRecord(out, at, value);
+    return AppendDocument(out, at, platform::Json(value));
   } else {
-    AppendDocument(out, platform::Json(value));
+    return AppendDocument(out, at, platform::Json(value));
   }
 }
 
@@ -466,31 +492,12 @@ void ReadThroughDocument(Reader& in, T& out) {
   if (!issues.empty()) throw NotPlain{};
 }
 
+// The members after the first one out of the writer's order, each found by
+// its name; `seen` marks the members already read, by their index. Apart
+// from the in-order pass so that pass stays small enough to inline into the
+// list that holds the record.
 template <class T>
-void ReadRecord(Reader& in, T& out) {
-  if (!FieldsAreUnique(out)) throw NotPlain{};
-  in.Expect('{');
-  std::uint64_t seen = 0;
-  // The members as the writer puts them, in their order, each taken by its
-  // name at the cursor: no key to scan and no name to look up. The first
-  // member out of place ends this, and the loop below takes the rest by name.
-  int taken = 0;
-  bool inOrder = true;
-  // Inlined into each member's visit, where the name is a literal.
-  auto ordered = [&](const char* name, auto& member) __attribute__((always_inline)) {
-    if (!inOrder) return;
-    const char* mark = in.Mark();
-    if ((taken == 0 || in.Take(',')) && in.TakeName(name, std::strlen(name))) {
-      seen |= std::uint64_t(1) << taken++;
-      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
-    } else {
-      in.Rewind(mark);
-      inOrder = false;
-    }
-  };
-  BriskRecordFields(ordered, out);
-  if (in.Take('}')) return;
-  if (taken > 0) in.Expect(',');
+[[gnu::noinline]] void ReadMembersByName(Reader& in, T& out, std::uint64_t seen) {
   do {
     const std::string_view key = in.ReadKey();
     in.Expect(':');
@@ -514,23 +521,39 @@ void ReadRecord(Reader& in, T& out) {
 }
 
 template <class T>
-void ReadInteger(Reader& in, T& out) {
-  using Limits = std::numeric_limits<T>;
-  bool minus = false;
-  std::uint64_t magnitude = 0;
-  if (in.TakeShortInteger(minus, magnitude)) {
-    // The sign picked without a branch: random masks take either one.
-    if constexpr (Limits::is_signed) {
-      const std::uint64_t mask = 0 - std::uint64_t(minus);  // negated by two's complement when minus
-      const auto i = static_cast<std::int64_t>((magnitude ^ mask) - mask);
-      if (i < static_cast<std::int64_t>(Limits::min()) || i > static_cast<std::int64_t>(Limits::max())) throw NotPlain{};
-      out = static_cast<T>(i);
+inline void ReadRecord(Reader& in, T& out) {
+  if (!FieldsAreUnique(out)) throw NotPlain{};
+  in.Expect('{');
+  std::uint64_t seen = 0;
+  // The members as the writer puts them, in their order, each taken by its
+  // name at the cursor: no key to scan and no name to look up. The first
+  // member out of place ends this, and the rest are taken by name.
+  int taken = 0;
+  bool inOrder = true;
+  // Inlined into each member's visit, where the name is a literal.
+  auto ordered = [&](const char* name, auto& member) __attribute__((always_inline)) {
+    if (!inOrder) return;
+    const char* mark = in.Mark();
+    if ((taken == 0 || in.Take(',')) && in.TakeName(name, std::strlen(name))) {
+      seen |= std::uint64_t(1) << taken++;
+      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
     } else {
-      if (minus || magnitude > static_cast<std::uint64_t>(Limits::max())) throw NotPlain{};
-      out = static_cast<T>(magnitude);
+      in.Rewind(mark);
+      inOrder = false;
     }
+  };
+  BriskRecordFields(ordered, out);
+  if (in.Take('}')) [[likely]]
     return;
-  }
+  if (taken > 0) in.Expect(',');
+  ReadMembersByName(in, out, seen);
+}
+
+// Any integer token but the short plain one: long, a word for a bool, or
+// one the document would hold as a float (not plain then).
+template <class T>
+[[gnu::noinline]] void ReadOtherInteger(Reader& in, T& out) {
+  using Limits = std::numeric_limits<T>;
   bool flag = false;
   if (in.TakeBoolAsNumber(flag)) {
     out = static_cast<T>(flag ? 1 : 0);
@@ -550,6 +573,29 @@ void ReadInteger(Reader& in, T& out) {
       if (i < static_cast<std::int64_t>(Limits::min())) throw NotPlain{};
       out = static_cast<T>(i);
     }
+  }
+}
+
+// Inline, the rare tokens apart: a call per integer kept the cursor going
+// out to memory and back, and a record is mostly integers.
+template <class T>
+[[gnu::always_inline]] inline void ReadInteger(Reader& in, T& out) {
+  using Limits = std::numeric_limits<T>;
+  bool minus = false;
+  std::uint64_t magnitude = 0;
+  if (!in.TakeShortInteger(minus, magnitude)) [[unlikely]] {
+    ReadOtherInteger(in, out);
+    return;
+  }
+  // The sign picked without a branch: random masks take either one.
+  if constexpr (Limits::is_signed) {
+    const std::uint64_t mask = 0 - std::uint64_t(minus);  // negated by two's complement when minus
+    const auto i = static_cast<std::int64_t>((magnitude ^ mask) - mask);
+    if (i < static_cast<std::int64_t>(Limits::min()) || i > static_cast<std::int64_t>(Limits::max())) throw NotPlain{};
+    out = static_cast<T>(i);
+  } else {
+    if (minus || magnitude > static_cast<std::uint64_t>(Limits::max())) throw NotPlain{};
+    out = static_cast<T>(magnitude);
   }
 }
 
@@ -654,7 +700,7 @@ inline constexpr bool kReadsDirectly = text::Record<T>;
 template <class T>
 void AppendJsonText(std::string& out, const T& value, std::size_t expected = 0) {
   text::Writer writer(out, expected);
-  text::Append(writer, value);
+  writer.Finish(text::Append(writer, writer.Start(), value));
 }
 
 // Reads a record from `text`: the whole text is the record, or (with

@@ -185,6 +185,25 @@ TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyNumber) {
   }
 }
 
+TEST(RecordTextWriter, GivesTheDocumentsBytesWhereTheTextOutgrowsItsRoom) {
+  // The writer starts with a few hundred characters of room and moves its
+  // text when that runs out: long texts, one of them broken (which the
+  // document then writes over from its quote), land on every side of a move.
+  for (std::size_t length : {1u, 7u, 8u, 9u, 100u, 255u, 256u, 257u, 600u, 5000u}) {
+    for (std::size_t broken : {std::size_t(0), length / 2, length - 1}) {
+      Outer o;
+      for (int i = 0; i < 4; ++i) o.names.push_back(std::string(length, char('a' + i)));
+      o.names[1][broken] = '\xff';
+      o.names[2][broken] = '"';
+      ASSERT_EQ(DirectText(o), DocumentText(o)) << length << " " << broken;
+      // Sized by a guess far too small, as the first save of a type is.
+      std::string text = "{";
+      tessaro::storage::AppendJsonText(text, o, 1);
+      ASSERT_EQ(text, "{" + DocumentText(o)) << length << " " << broken;
+    }
+  }
+}
+
 // Integers of every length from one digit to twenty, each side of every power
 // of ten, with either sign: the writer counts digits and the reader takes
 // them eight at a time, so a slip shows at exactly these places.
@@ -342,6 +361,27 @@ TEST(RecordTextReader, AgreesWithTheDocumentOnDamagedTexts) {
     taken += read;
   }
   EXPECT_GT(taken, 0) << "some damaged texts are still plain records";
+}
+
+TEST(RecordTextReader, ReadsTextsWhoseEndOrEscapeFallsAnywhereInAWord) {
+  // The reader measures a text eight characters at a time up to the first
+  // that ends its plain run: a quote, an escape, a control character, or a
+  // byte past ASCII, at every place in the word and past it.
+  // Each with whether the text is still the plain case the reader takes.
+  const std::vector<std::pair<std::string, bool>> stops = {
+      {"", true},           {"\\\"", true},         {"\\\\", true}, {"\\n", true}, {"\\u00e9", true},
+      {"\xc3\xa9", true}, {"\xe2\x82\xac", true}, {"\x01", false}, {"\xff", false}};
+  for (std::size_t before = 0; before <= 18; ++before) {
+    for (const auto& [stop, plain] : stops) {
+      for (std::size_t after : {0u, 1u, 9u}) {
+        const std::string body = std::string(before, 'x') + stop + std::string(after, 'y');
+        const std::string text = "{\"names\":[\"" + body + "\"],\"one\":{\"s\":\"" + body + "\"}}";
+        bool taken = false;
+        ASSERT_TRUE(Agrees<Outer>(text, false, &taken)) << ::testing::PrintToString(text);
+        EXPECT_EQ(taken, plain) << ::testing::PrintToString(text);
+      }
+    }
+  }
 }
 
 TEST(RecordTextReader, AShadowedMemberIsLeftToTheDocument) {
