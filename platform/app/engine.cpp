@@ -1,8 +1,10 @@
 #include "platform/app/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <mutex>
+#include <span>
 
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -53,7 +55,20 @@ void Engine::RemoveSystem(System* s) { std::erase(systems_, s); }
 
 template <class F>
 static void EachSystem(const std::vector<System*>& systems, F f) {
-  auto copy = systems;  // a system may add or remove systems
+  // A system may add or remove systems, so the walk runs over a snapshot. An
+  // engine has a handful of systems and this runs several times a frame: the
+  // snapshot lives on the stack unless there are more than a few.
+  constexpr std::size_t kOnStack = 16;
+  std::array<System*, kOnStack> onStack;
+  std::vector<System*> onHeap;
+  std::span<System* const> copy;
+  if (systems.size() <= kOnStack) {
+    std::copy(systems.begin(), systems.end(), onStack.begin());
+    copy = {onStack.data(), systems.size()};
+  } else {
+    onHeap = systems;
+    copy = onHeap;
+  }
   for (System* s : copy) {
     try {
       f(s);

@@ -72,11 +72,13 @@ void ReportException(std::string_view where, std::exception_ptr error) noexcept 
 }
 
 void DeliverToMainThread() {
+  // Called every frame and nearly always with nothing queued: a deque made
+  // for nothing still allocates its map, so the batch is made only for entries.
+  std::unique_lock lock(queueMutex);
+  if (mainThreadQueue.empty()) return;
   std::deque<Entry> batch;
-  {
-    std::lock_guard lock(queueMutex);
-    batch.swap(mainThreadQueue);
-  }
+  batch.swap(mainThreadQueue);
+  lock.unlock();
   for (const auto& e : batch) MainThreadStream().Raise(e);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/math/curve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -33,6 +34,7 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
   keys.erase(std::unique(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
              keys.end());
   keys_ = std::move(keys);
+  KeysChanged();
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
@@ -41,11 +43,22 @@ int AnimationCurve::AddKey(Keyframe key) {
                              [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys_.end() && it->time == key.time) return -1;
   auto at = keys_.insert(it, key);
+  KeysChanged();
   return int(at - keys_.begin());
 }
 
 void AnimationCurve::RemoveKey(int index) {
-  if (index >= 0 && index < int(keys_.size())) keys_.erase(keys_.begin() + index);
+  if (index < 0 || index >= int(keys_.size())) return;
+  keys_.erase(keys_.begin() + index);
+  KeysChanged();
+}
+
+void AnimationCurve::ShareMatch(const AnimationCurve& other) const {
+  // Marks are handed out once each, on whatever thread finds the match.
+  static std::atomic<std::uint64_t> nextMark{1};
+  if (keysMatch_ == 0 && other.keysMatch_ == 0) keysMatch_ = nextMark.fetch_add(1, std::memory_order_relaxed);
+  if (keysMatch_ == 0) keysMatch_ = other.keysMatch_;
+  else other.keysMatch_ = keysMatch_;
 }
 
 float AnimationCurve::WrapTime(float t) const {

@@ -188,3 +188,49 @@ TEST(AnimationCurve, AClampedCurveHoldsItsLastKeyToTheBitAfterTheEnd) {
     }
   }
 }
+
+// Curves once found identical are later known so without their keys being
+// read; every way of changing keys (or wrap modes) must still tell them apart.
+TEST(AnimationCurve, CurvesFoundIdenticalPartWhenEitherChanges) {
+  const std::vector<platform::Keyframe> keys{{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 0, 0, 0}};
+  struct Case {
+    const char* name;
+    void (*change)(platform::AnimationCurve&);
+  };
+  const Case cases[] = {
+      {"keys set", [](platform::AnimationCurve& c) { c.SetKeys({{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 0.5f, 0, 0}}); }},
+      {"key added", [](platform::AnimationCurve& c) { c.AddKey(3, 0); }},
+      {"key removed", [](platform::AnimationCurve& c) { c.RemoveKey(1); }},
+      {"moved from", [](platform::AnimationCurve& c) { platform::AnimationCurve taken = std::move(c); }},
+      {"copied over",
+       [](platform::AnimationCurve& c) {
+         static const platform::AnimationCurve other = platform::AnimationCurve::Linear(0, 0, 2, 0);
+         c = other;
+       }},
+      {"moved into", [](platform::AnimationCurve& c) { c = platform::AnimationCurve::Constant(0, 2, 0); }},
+      {"read from content",
+       [](platform::AnimationCurve& c) { c = platform::Json::parse("[[0, 0, 0, 1], [1, 1, 1, 0]]").get<platform::AnimationCurve>(); }},
+      {"wrap mode", [](platform::AnimationCurve& c) { c.postWrapMode = platform::WrapMode::Loop; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    platform::AnimationCurve a(keys), b(keys), c(keys);
+    ASSERT_TRUE(a.Identical(b));
+    ASSERT_TRUE(b.Identical(c));
+    platform::AnimationCurve copy = a;  // copies stay alike without a look at the keys
+    EXPECT_TRUE(copy.Identical(c));
+    for (platform::AnimationCurve* changed : {&a, &b}) {
+      platform::AnimationCurve x(keys), y(keys);
+      ASSERT_TRUE(x.Identical(y));
+      k.change(changed == &a ? x : y);
+      EXPECT_FALSE(x.Identical(y));
+      EXPECT_FALSE(y.Identical(x));
+      EXPECT_FALSE(x == y);
+    }
+    k.change(c);
+    EXPECT_FALSE(b.Identical(c));
+    EXPECT_FALSE(copy.Identical(c));
+    EXPECT_TRUE(a.Identical(copy));
+    EXPECT_TRUE(a.Identical(b));
+  }
+}
