@@ -12,7 +12,8 @@ namespace platform {
 void WaitSlots::Grow(std::size_t atLeast) {
   const std::size_t n = size();
   const std::size_t cap = std::max<std::size_t>({64, atLeast, std::size_t(cap_ - begin_) * 2});
-  auto* slots = new WaitSlot[cap];
+  auto* slots = new WaitSlot[cap + 1]();  // all free, and the one past the end never is
+  slots[cap].node = &noRoomNode_;
   double* due = nullptr;
   try {
     due = new double[cap];
@@ -25,7 +26,7 @@ void WaitSlots::Grow(std::size_t atLeast) {
     due[i] = due_[i];
     if (slots[i].handle) slots[i].node->slot = slots + i;
   }
-  delete[] begin_;
+  if (begin_ != &noRoom_) delete[] begin_;
   delete[] due_;
   begin_ = slots;
   due_ = due;
@@ -49,6 +50,7 @@ void WaitSlots::Compact() {
     if (kept != p) Put(kept, p->handle, p->node, due(p));
     ++kept;
   }
+  for (WaitSlot* p = kept; p != end_; ++p) p->node = nullptr;  // free again
   end_ = kept;
 }
 
@@ -63,50 +65,51 @@ void WaitQueue::AddSlow(WaitNode* n, std::coroutine_handle<> h, double due) {
     const auto withdrawn = std::count_if(live_.begin(), live_.end(), [](const WaitSlot& s) { return !s.handle; });
     if (withdrawn > 0 && std::size_t(withdrawn) * 2 >= live_.size()) live_.Compact();
   }
-  n->queue = nullptr;  // until it has a slot: growing may fail
+  n->slot = nullptr;  // until it has one: growing may fail
   live_.Append(h, n, due);
-  n->queue = this;
-  room_ = live_.cap_;
 }
 
 void WaitQueue::Overflow(WaitNode* n, std::coroutine_handle<> h, double due) {
   // From here on every wait of this pass queues behind this one, so the
   // order they began waiting in holds.
-  overflowing_ = true;
-  room_ = live_.end_;
+  if (!overflowing_) {
+    overflowing_ = true;
+    keptEnd_ = live_.end_;
+    live_.end_ = live_.cap_;
+  }
   try {
     overflow_.Append(h, n, due);
   } catch (...) {
-    n->queue = nullptr;  // out of memory: its old slot must not outlive the pass
+    n->slot = nullptr;  // out of memory: its old slot must not outlive the pass
     throw;
   }
-  n->queue = this;
 }
 
 void WaitQueue::EndPass() {
   inPass_ = false;
-  overflowing_ = false;
+  if (overflowing_) {
+    overflowing_ = false;
+    live_.end_ = keptEnd_;
+  }
   if (!overflow_.empty()) {
     live_.Reserve(overflow_.size());
     for (WaitSlot* p = overflow_.begin(); p != overflow_.end(); ++p)
       if (p->handle) live_.Put(live_.end_++, p->handle, p->node, overflow_.due(p));
     overflow_.clear();
   }
-  room_ = live_.cap_;
 }
 
 std::size_t WaitQueue::size() const {
-  std::size_t n = 0;
-  for (const WaitSlots* slots : {&live_, &overflow_})
-    n += std::count_if(slots->begin(), slots->end(), [](const WaitSlot& s) { return bool(s.handle); });
-  return n;
+  const auto waiting = [](const WaitSlot& s) { return bool(s.handle); };
+  return std::size_t(std::count_if(live_.begin(), liveEnd(), waiting) +
+                     std::count_if(overflow_.begin(), overflow_.end(), waiting));
 }
 
 WaitQueue::~WaitQueue() {
   // Nodes that outlive the queue (a task kept past its engine) must not reach back.
   for (const WaitSlots* slots : {&live_, &overflow_})
     for (WaitSlot* p = slots->begin(); p != slots->end(); ++p)
-      if (p->handle) p->node->queue = nullptr;
+      if (p->handle) p->node->slot = nullptr;
 }
 
 // --- scheduler ---------------------------------------------------------------
@@ -156,7 +159,6 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
   WaitSlot* const end = q.live_.end();
   q.live_.end_ = at;
   q.inPass_ = true;
-  q.room_ = at;
   struct Finish {
     WaitQueue& q;
     WaitSlot*& at;
@@ -169,6 +171,7 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
       if (at != end)
         for (WaitSlot* p = at + 1; p != end; ++p)
           if (p->handle) q.Keep(p);
+          else p->node = nullptr;
       depth = depthBefore;
       q.EndPass();
     }
@@ -183,11 +186,13 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
   // no room go to the overflow), so the marks are read alongside.
   const double* due = &q.live_.due(at);
   for (; at != end; ++at, ++due) {
-    if (!at->handle) continue;  // withdrawn
+    if (!at->handle) {  // withdrawn
+      at->node = nullptr;
+      continue;
+    }
     bool go = false;
     if constexpr (kRunsUserCode) {
       // A wait the condition starts lands behind the reading point.
-      if (!q.overflowing_) q.room_ = at;
       --depth_;
       try {
         go = ready(*due, *at->node);
@@ -196,7 +201,10 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
         go = true;
       }
       ++depth_;
-      if (!at->handle) continue;  // its own check withdrew it
+      if (!at->handle) {  // its own check withdrew it
+        at->node = nullptr;
+        continue;
+      }
     } else {
       go = ready(*due, *at->node);
     }
@@ -204,9 +212,9 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
       q.Keep(at);
       continue;
     }
-    // Taken: its slot is free for the waits this resume adds (`await_resume`
-    // tells the node).
-    if (!q.overflowing_) q.room_ = at + 1;
+    // Taken: its slot is free for the waits this resume adds, and the node
+    // sees it is no longer waiting.
+    at->node = nullptr;
     at->handle.resume();
     if (!cancelled_.empty() && depth_ == 1) [[unlikely]] {
       --depth_;

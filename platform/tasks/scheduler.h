@@ -4,8 +4,8 @@
 // coroutine's frame; while it waits, a queue holds the coroutine's handle and
 // a pointer to the node in a contiguous slot, and destroying the node
 // (cancelling the routine) clears that slot, so cancelling a routine
-// withdraws its wait. Withdrawing is those two stores and nothing else: the
-// empty slot is dropped by the next pass, or by the next push that finds the
+// withdraws its wait. Withdrawing is one store and nothing else: the empty
+// slot is dropped by the next pass, or by the next push that finds the
 // buffer full.
 #include <coroutine>
 #include <cstdint>
@@ -27,21 +27,35 @@ enum class WaitKind : std::uint8_t { Frame, ScaledTime, RealTime, Condition, Phy
 // pointer, so resuming reads nothing of the node first.
 struct WaitSlot {
   std::coroutine_handle<> handle;  // null once withdrawn
+  // Null once the slot is free: a pass clears it as it takes a wait (to
+  // resume it, or to move it), so a wait that starts during the pass sees
+  // from the slot alone whether it may go there.
   WaitNode* node;
 };
 
 struct WaitNode {
-  WaitQueue* queue = nullptr;  // set while it waits
-  WaitSlot* slot;              // where the queue holds it, while it waits
+  // Where the queue holds it while it waits, else null; but a node that dies
+  // as its routine resumes (the awaiter made in the `co_await` itself) still
+  // points at the slot the pass took it from, which the pass has marked free
+  // and nothing has reused yet.
+  WaitSlot* slot;
 
-  WaitNode() = default;
+  constexpr WaitNode() : slot(nullptr) {}
+  // For an awaiter that always registers the node right after making it,
+  // with nothing in between that can throw: every way through `Register`
+  // sets `slot` (to null where it fails), so clearing it first would be a
+  // store per wait that the next one overwrites.
+  struct Unset {};
+  explicit WaitNode(Unset) {}
   WaitNode(const WaitNode&) = delete;
   WaitNode& operator=(const WaitNode&) = delete;
   // Inline and without a call: a routine's frame is destroyed through the
   // same function that resumes it, and a call here would make every resume
-  // save and restore registers for it.
+  // save and restore registers for it. A node destroyed as its routine
+  // resumes finds its slot free already, so resuming stores nothing to say
+  // the node no longer waits.
   ~WaitNode() {
-    if (queue) slot->handle = nullptr;
+    if (slot && slot->node) slot->handle = nullptr;
   }
 };
 
@@ -49,14 +63,16 @@ struct WaitNode {
 // wait's due mark (frame number or time mark) in a second array of the same
 // length: a pass reads the marks as one stream and looks at a node only to
 // move it. Growing (which moves slots, and tells their nodes) is kept out of
-// line, so a push stays a few instructions.
+// line, so a push stays a few instructions. Past the last slot lies one that
+// is never free, so a push sees a full buffer the way it sees a slot a pass
+// has not reached yet; an empty array shares one such slot.
 class WaitSlots {
  public:
   WaitSlots() = default;
   WaitSlots(const WaitSlots&) = delete;
   WaitSlots& operator=(const WaitSlots&) = delete;
   ~WaitSlots() {
-    delete[] begin_;
+    if (begin_ != &noRoom_) delete[] begin_;
     delete[] due_;
   }
 
@@ -84,9 +100,13 @@ class WaitSlots {
   }
   void Grow(std::size_t atLeast);
 
-  WaitSlot* begin_ = nullptr;
-  WaitSlot* end_ = nullptr;
-  WaitSlot* cap_ = nullptr;
+  // The node that marks a slot as never free.
+  inline static WaitNode noRoomNode_;
+  inline static WaitSlot noRoom_{{}, &noRoomNode_};
+
+  WaitSlot* begin_ = &noRoom_;
+  WaitSlot* end_ = &noRoom_;
+  WaitSlot* cap_ = &noRoom_;  // the slot that is never free
   double* due_ = nullptr;
 };
 
@@ -98,7 +118,9 @@ class WaitSlots {
 // writing point while there is room behind the reading point; once one finds
 // none (a routine that starts others), they and every wait looked at after
 // it queue in `overflow_`, which follows the kept ones when the pass ends.
-// Withdrawn waits leave empty slots that the pass skips and drops.
+// Withdrawn waits leave empty slots that the pass skips and drops. A wait
+// may go to the writing point only if that slot is free: behind the reading
+// point every slot is, and the one being read or any after it is not.
 class WaitQueue {
  public:
   WaitQueue() = default;
@@ -107,14 +129,12 @@ class WaitQueue {
   ~WaitQueue();
 
   void Add(WaitNode* n, std::coroutine_handle<> h, double due) {
-    // `room_` is the end of the buffer, or during a pass the slot after the
-    // one being resumed.
-    if (live_.end_ == room_) [[unlikely]] return AddSlow(n, h, due);
-    WaitSlot* at = live_.end_++;
+    WaitSlot* at = live_.end_;
+    if (at->node) [[unlikely]] return AddSlow(n, h, due);
+    live_.end_ = at + 1;
     *at = {h, n};
     live_.due(at) = due;
     n->slot = at;
-    n->queue = this;
   }
   // Waits not withdrawn; counts them.
   std::size_t size() const;
@@ -126,21 +146,29 @@ class WaitQueue {
   void AddSlow(WaitNode* n, std::coroutine_handle<> h, double due);
   // Keeps the wait at `p` (at or behind the writing point) for the next pass.
   void Keep(WaitSlot* p) {
-    if (overflowing_) return Overflow(p->node, p->handle, live_.due(p));
+    WaitNode* n = p->node;
+    if (overflowing_) {
+      p->node = nullptr;
+      return Overflow(n, p->handle, live_.due(p));
+    }
     WaitSlot* at = live_.end_++;
     if (at != p) {
       *at = *p;
       live_.due(at) = live_.due(p);
-      at->node->slot = at;
+      n->slot = at;
+      p->node = nullptr;
     }
   }
   void Overflow(WaitNode* n, std::coroutine_handle<> h, double due);
   // Ends a pass: the overflow follows the kept waits, and adds go to the end again.
   void EndPass();
+  // The end of the waits in `live_` (while overflowing, `live_.end_` points
+  // at the slot that is never free, so every add takes the slow way).
+  WaitSlot* liveEnd() const { return overflowing_ ? keptEnd_ : live_.end_; }
 
   WaitSlots live_;
-  WaitSlots overflow_;        // during a pass, waits queued after the kept ones
-  WaitSlot* room_ = nullptr;  // see Add
+  WaitSlots overflow_;            // during a pass, waits queued after the kept ones
+  WaitSlot* keptEnd_ = nullptr;  // while overflowing, the end of the kept waits
   bool inPass_ = false;
   bool overflowing_ = false;
 };
@@ -167,7 +195,7 @@ class Scheduler {
 
   // For the awaiters: `due` is the frame number or time mark a Frame or
   // time wait waits for; a Condition wait's node is a ConditionNode, and
-  // `await_resume` clears the node's queue.
+  // `await_resume` clears the node's slot.
   void Register(WaitKind kind, WaitNode* node, std::coroutine_handle<> h, double due = 0) {
     queues_[std::size_t(kind)].Add(node, h, due);
   }

@@ -7,9 +7,10 @@
 //   co_await Until([&]{ return done; });   // polled once per frame
 //   co_await otherTask;
 //
-// An awaiter holds its wait's node, so waiting allocates nothing; resuming
-// lets go of the queue the node was taken from (the pass that resumes it
-// leaves the node alone, so this is the one place that says it).
+// An awaiter holds its wait's node, so waiting allocates nothing. The pass
+// that resumes a wait marks its slot taken; an awaiter that may outlive the
+// resume (one kept in a variable) also forgets the slot, which may move or
+// be freed after.
 #include <functional>
 
 #include "platform/app/engine.h"
@@ -44,7 +45,7 @@ class WaitAwaiter {
   }
   bool await_ready() const noexcept { return ready_; }
   void await_suspend(std::coroutine_handle<> h) { CurrentEngine().scheduler().Register(kind_, &node_, h, due_); }
-  void await_resume() noexcept { node_.queue = nullptr; }
+  void await_resume() noexcept { node_.slot = nullptr; }
 
  private:
   WaitNode node_;
@@ -54,22 +55,32 @@ class WaitAwaiter {
 };
 
 // The next frame, physics step or end of frame: always waits. Routines that
-// loop on one of these do so every frame, so it carries nothing else.
+// loop on one of these do so every frame, so it carries nothing else. What
+// is awaited is made in the `co_await` itself and dies as the routine
+// resumes: it never outlives the slot it was taken from, so it need not let
+// go of it.
 template <WaitKind kKind>
-class NextAwaiter {
+class NextWait {
  public:
-  bool await_ready() const noexcept { return false; }
-  // It is made and awaited in one go (`co_await NextFrame()`), so the frame
-  // it waits for is read here rather than kept in the awaiter.
-  void await_suspend(std::coroutine_handle<> h) {
-    Engine& engine = CurrentEngine();
-    const double due = kKind == WaitKind::Frame ? engine.time().frameCount() + 1 : 0;
-    engine.scheduler().Register(kKind, &node_, h, due);
-  }
-  void await_resume() noexcept { node_.queue = nullptr; }
+  class Awaiter {
+   public:
+    Awaiter() noexcept {}  // not `= default`: `{}` would zero it first
+    Awaiter(const Awaiter&) = delete;
+    Awaiter& operator=(const Awaiter&) = delete;
+    bool await_ready() const noexcept { return false; }
+    // The frame it waits for is read here rather than kept in the awaiter.
+    void await_suspend(std::coroutine_handle<> h) {
+      Engine& engine = CurrentEngine();
+      const double due = kKind == WaitKind::Frame ? engine.time().frameCount() + 1 : 0;
+      engine.scheduler().Register(kKind, &node_, h, due);
+    }
+    void await_resume() const noexcept {}
 
- private:
-  WaitNode node_;
+   private:
+    // `await_suspend` follows the making at once.
+    WaitNode node_{WaitNode::Unset{}};
+  };
+  Awaiter operator co_await() && noexcept { return {}; }
 };
 
 // A condition wait keeps its condition beside its node; the scheduler reads
@@ -83,7 +94,7 @@ class ConditionAwaiter {
   explicit ConditionAwaiter(std::function<bool()> condition);
   bool await_ready() const noexcept { return ready_; }
   void await_suspend(std::coroutine_handle<> h) { CurrentEngine().scheduler().Register(WaitKind::Condition, &node_, h); }
-  void await_resume() noexcept { node_.queue = nullptr; }
+  void await_resume() noexcept { node_.slot = nullptr; }
 
  private:
   ConditionNode node_;
@@ -91,15 +102,15 @@ class ConditionAwaiter {
 };
 
 // Resumes on the next frame, after the update hooks.
-inline NextAwaiter<WaitKind::Frame> NextFrame() { return {}; }
+inline NextWait<WaitKind::Frame> NextFrame() { return {}; }
 // Resumes after `frames` frames; 0 or less does not wait.
 inline WaitAwaiter Frames(int frames) { return WaitAwaiter(WaitKind::Frame, frames); }
 // Scaled game time; 0 or less does not wait.
 inline WaitAwaiter Seconds(float seconds) { return WaitAwaiter(WaitKind::ScaledTime, seconds); }
 // Real time since the call; 0 or less does not wait.
 inline WaitAwaiter RealSeconds(float seconds) { return WaitAwaiter(WaitKind::RealTime, seconds); }
-inline NextAwaiter<WaitKind::PhysicsStep> NextPhysicsStep() { return {}; }
-inline NextAwaiter<WaitKind::EndOfFrame> EndOfFrame() { return {}; }
+inline NextWait<WaitKind::PhysicsStep> NextPhysicsStep() { return {}; }
+inline NextWait<WaitKind::EndOfFrame> EndOfFrame() { return {}; }
 // Resumes the first frame `condition` holds (checked at once too).
 ConditionAwaiter Until(std::function<bool()> condition);
 

@@ -242,6 +242,32 @@ TEST_F(SchedulerTest, AConditionThatStopsItsOwnRoutineLeavesNoWaitBehind) {
   EXPECT_EQ(engine().scheduler().waiting(), 1u);
 }
 
+// Keeps the awaiter it waited on alive past its resume, then waits in
+// another queue, so the slot it was resumed from goes to the next routine.
+platform::Task<> KeepItsAwaiterThenWaitAtEndOfFrames(std::vector<int>& seen) {
+  auto wait = platform::Frames(1);
+  co_await wait;
+  seen.push_back(0);
+  for (;;) co_await platform::EndOfFrame();
+}
+
+TEST_F(SchedulerTest, AnAwaiterKeptPastItsResumeLeavesTheWaitInItsOldSlotAlone) {
+  std::vector<int> seen;
+  auto keeper = KeepItsAwaiterThenWaitAtEndOfFrames(seen);
+  auto next = RecordEachFrame(1, seen);
+  // Not due yet: the pass moves them up behind `next`.
+  std::vector<platform::Task<>> later;
+  for (int i = 0; i < 100; ++i) later.push_back(RecordAfter(2, 100 + i, seen));
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  keeper.Reset();  // its kept awaiter was taken from the slot `next` waits in now
+  seen.clear();
+  later.clear();
+  Frames(2);
+  EXPECT_EQ(seen, (std::vector<int>{1, 1}));
+  EXPECT_EQ(engine().scheduler().waiting(), 1u);
+}
+
 TEST(SchedulerLifetime, ATaskKeptPastItsEngineCanStillBeDestroyed) {
   testing_support::TempDir dir;
   platform::paths::SetDataDir(dir.path());
