@@ -104,10 +104,7 @@ TEST_F(PluginCloudSweep, EverySaveSurvivesEveryFaultAndPowerCut) {
   subject.recoveriesTold = [&] { return LogsWith("I PlayServices: saving works again"); };
   platform::files::SweepOptions sample;  // every fault and every image; the game started on a few
   sample.maxStarts = 4;
-  const auto report =
-      platform::files::SweepSaves(subject, testing_support::SaveSweepOptions(folder_.path(), sample));
-  testing_support::PrintSweep(subject.name, report);
-  EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+  const auto report = testing_support::RunSaveSweep(subject, folder_.path(), sample);
   EXPECT_GT(report.writeCalls, 20);
   EXPECT_GT(report.faultRuns, 20);
   EXPECT_GT(report.imagesChecked, 15);

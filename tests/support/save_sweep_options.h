@@ -4,6 +4,7 @@
 // on); with BRISK_SAVE_SWEEP=full (scripts/sweep), three times the states,
 // every fault, every image, and the game started on each image.
 // BRISK_SAVE_SWEEP_SEED draws another sample.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,6 +68,18 @@ inline int SaveSweepStates(int suite) { return FullSaveSweep() ? suite * 3 : sui
 // The counts go to standard output, where scripts/sweep collects them.
 inline void PrintSweep(const std::string& name, const platform::files::SweepReport& report) {
   std::cout << "[sweep] " << report.Counts(name) << std::endl;
+}
+
+// Sweeps `subject` under the suite's limits (every one of them lifted in a full
+// sweep), prints the counts for scripts/sweep and expects no problem; the
+// report is the test's for its own checks of how much was tried.
+inline platform::files::SweepReport RunSaveSweep(const platform::files::SweepSubject& subject,
+                                                 const std::filesystem::path& root,
+                                                 platform::files::SweepOptions sample = {}) {
+  const auto report = platform::files::SweepSaves(subject, SaveSweepOptions(root, sample));
+  PrintSweep(subject.name, report);
+  EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+  return report;
 }
 
 }  // namespace testing_support

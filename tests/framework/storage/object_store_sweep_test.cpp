@@ -73,10 +73,7 @@ TEST_F(ObjectStoreSweepTest, EveryRecordSurvivesEveryFaultAndPowerCut) {
     subject.restart = [] {};  // the store keeps nothing in memory
     subject.save = [&form](int state) { return form.save(StateOf(state)); };
     subject.read = [&form] { return Recognise(form.read()); };
-    platform::files::SweepOptions sample;  // every fault and every image
-    const auto report = platform::files::SweepSaves(subject, testing_support::SaveSweepOptions(root_, sample));
-    testing_support::PrintSweep(subject.name, report);
-    EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+    const auto report = testing_support::RunSaveSweep(subject, root_);  // every fault and every image
     EXPECT_GT(report.faultRuns, 30) << form.name;
     EXPECT_GT(report.imagesChecked, 20) << form.name;
   }

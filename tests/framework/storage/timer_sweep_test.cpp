@@ -53,10 +53,7 @@ TEST_F(TimerSweepTest, TheListSurvivesEveryFaultAndPowerCut) {
   subject.restart = [] {};  // the read below starts afresh
   subject.save = save;
   subject.read = recognise;
-  platform::files::SweepOptions sample;  // every fault and every image
-  const auto report = platform::files::SweepSaves(subject, testing_support::SaveSweepOptions(root_, sample));
-  testing_support::PrintSweep(subject.name, report);
-  EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+  const auto report = testing_support::RunSaveSweep(subject, root_);  // every fault and every image
   EXPECT_GT(report.faultRuns, 30);
   EXPECT_GT(report.imagesChecked, 20);
 }

@@ -53,9 +53,7 @@ class GameSaveSweepTest : public testing::ModelTest {
     subject.states = testing_support::SaveSweepStates(3);
     platform::files::SweepOptions sample;  // every fault and every image
     sample.maxStarts = 2;
-    const auto report = platform::files::SweepSaves(subject, testing_support::SaveSweepOptions(root_, sample));
-    testing_support::PrintSweep(subject.name, report);
-    EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+    const auto report = testing_support::RunSaveSweep(subject, root_, sample);
     EXPECT_GT(report.faultRuns, 20);
     EXPECT_GE(report.starts, 1);
   }

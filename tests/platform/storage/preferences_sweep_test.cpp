@@ -44,10 +44,7 @@ TEST_F(PreferencesSweepTest, EverySaveSurvivesEveryFaultAndPowerCut) {
     if (odd && prefs::GetFloat("Sweep.Odd") != float(state) / 2) return std::nullopt;
     return state;
   };
-  platform::files::SweepOptions sample;  // every fault and every image
-  const auto report = platform::files::SweepSaves(subject, testing_support::SaveSweepOptions(root_, sample));
-  testing_support::PrintSweep(subject.name, report);
-  EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+  const auto report = testing_support::RunSaveSweep(subject, root_);  // every fault and every image
   EXPECT_GT(report.faultRuns, 30);
   EXPECT_GT(report.imagesChecked, 20);
   EXPECT_GT(report.readFaultRuns, 2);
