@@ -23,7 +23,7 @@
 namespace harrowlink {
 namespace {
 
-const platform::Logger kLog{"Harrow"};
+const platform::Logger kAdProviderLog{"Harrow"};
 using Events = Harrowlink::Events;
 using Kind = infrastructure::AdType;
 
@@ -72,7 +72,7 @@ void Safely(const F& f, A&&... args) {
   try {
     f(std::forward<A>(args)...);
   } catch (...) {
-    kLog.Exception(std::current_exception());
+    kAdProviderLog.Exception(std::current_exception());
   }
 }
 
@@ -99,7 +99,7 @@ platform::TexturePtr& AdProvider::bannerTexture() { return platform::PerEngine<B
 
 void AdProvider::Initialize() {
   if (!Harrowlink::objectAdProvider()) {
-    kLog.Info("[Ad] The plugin's ad service is absent; the fallback provider will show the ads");
+    kAdProviderLog.Info("[Ad] The plugin's ad service is absent; the fallback provider will show the ads");
     return;
   }
   Create();
@@ -241,8 +241,8 @@ void AdProvider::LoadIfEmpty(AdType type, AdInfo& info) {
   } catch (...) {
     // The next pass asks again.
     info.state = AdState::Empty;
-    kLog.Warning("[Ad] Loading the {} ad failed; it is asked again at the next pass", KindName(type));
-    kLog.Exception(std::current_exception());
+    kAdProviderLog.Warning("[Ad] Loading the {} ad failed; it is asked again at the next pass", KindName(type));
+    kAdProviderLog.Exception(std::current_exception());
   }
 }
 
@@ -264,8 +264,8 @@ void AdProvider::Preload() {
     }
   } catch (...) {
     if (banner == AdState::Loading) banner = AdState::Empty;
-    kLog.Warning("[Ad] The banner call failed; it is asked again at the next pass");
-    kLog.Exception(std::current_exception());
+    kAdProviderLog.Warning("[Ad] The banner call failed; it is asked again at the next pass");
+    kAdProviderLog.Exception(std::current_exception());
   }
 }
 
@@ -289,7 +289,7 @@ void AdProvider::Show(AdType type, const std::string& placement, OnRewardedSucce
   if (info.pending) {
     // The one waiting gets its answer first: its outcome if it has one.
     if (!info.decided) {
-      kLog.Warning("[Ad] A new {} request for {} replaces one still waiting; that one fails", KindName(type), placement);
+      kAdProviderLog.Warning("[Ad] A new {} request for {} replaces one still waiting; that one fails", KindName(type), placement);
       info.decided = info.failed = true;
       info.onSucceed = nullptr;
       info.reason = kReasonReplaced;
@@ -339,7 +339,7 @@ void AdProvider::EndLoad(const std::string& text, AdState outcome, const char* r
   if (type == AdType::Null) return;
   AdState& state = type == AdType::Banner ? banner : Info(type)->state;
   if (state != AdState::Loading) {
-    kLog.Info("[Ad] {} {} with no load asked; ignored", KindName(type), report);
+    kAdProviderLog.Info("[Ad] {} {} with no load asked; ignored", KindName(type), report);
     return;
   }
   state = outcome;
@@ -352,7 +352,7 @@ void AdProvider::OnAdLoadFailed(const std::string& text) { EndLoad(text, AdState
 void AdProvider::OnAdShowed(const std::string& json) {
   AdShowModel model;
   if (!ParseShow(json, model)) {
-    kLog.Warning("[Ad] The show report is not a JSON object; no \"ad_showed\" is sent: {}", json);
+    kAdProviderLog.Warning("[Ad] The show report is not a JSON object; no \"ad_showed\" is sent: {}", json);
     return;
   }
   namespace events = infrastructure::events;
@@ -365,7 +365,7 @@ void AdProvider::OnAdShowFailed(const std::string& json) {
   AdShowFailedModel model;
   if (!ParseShowFailed(json, model)) {
     // Its kind is unknown: the request it belongs to times out if nothing else answers it.
-    kLog.Warning("[Ad] The show failure is not a JSON object; ignored: {}", json);
+    kAdProviderLog.Warning("[Ad] The show failure is not a JSON object; ignored: {}", json);
     return;
   }
   const AdType type = ParseType(model.format);
@@ -376,7 +376,7 @@ void AdProvider::OnAdShowFailed(const std::string& json) {
   }
   AdInfo& info = *Info(type);
   if (!info.pending || info.decided) {
-    kLog.Info("[Ad] {} failed to show ({}) after {}; ignored", KindName(type), model.reason,
+    kAdProviderLog.Info("[Ad] {} failed to show ({}) after {}; ignored", KindName(type), model.reason,
               info.pending ? "the show's outcome came" : "no show waiting");
     return;
   }
@@ -395,7 +395,7 @@ void AdProvider::OnAdClosed(const std::string& text) {
   }
   AdInfo& info = *Info(type);
   if (!info.pending || info.decided) {
-    kLog.Info("[Ad] {} closed after {}; ignored", KindName(type),
+    kAdProviderLog.Info("[Ad] {} closed after {}; ignored", KindName(type),
               info.pending ? "the show's outcome came" : "no show waiting");
     return;
   }
@@ -412,15 +412,15 @@ void AdProvider::OnAdRewarded(const std::string& text) {
   if (!info.pending) {
     if (auto late = std::move(info.lateReward)) {
       info.lateReward = nullptr;
-      kLog.Warning("[Ad] The {} reward came after its request completed; it is handed on", KindName(type));
+      kAdProviderLog.Warning("[Ad] The {} reward came after its request completed; it is handed on", KindName(type));
       Safely(late, true);
       return;
     }
-    kLog.Info("[Ad] {} rewarded with no show waiting; ignored", KindName(type));
+    kAdProviderLog.Info("[Ad] {} rewarded with no show waiting; ignored", KindName(type));
     return;
   }
   if (info.failed || info.rewarded) {
-    kLog.Info("[Ad] {} rewarded after {}; ignored", KindName(type), info.failed ? "the show failed" : "its reward");
+    kAdProviderLog.Info("[Ad] {} rewarded after {}; ignored", KindName(type), info.failed ? "the show failed" : "its reward");
     return;
   }
   info.rewarded = info.decided = true;
@@ -438,18 +438,18 @@ void AdProvider::Update() {
   Step(AdType::Interstitial, interstitial, step);
   Step(AdType::Rewarditial, rewarditial, step);
   if (banner == AdState::Loading && (bannerLoading_ += step) >= loadTimeout) {
-    kLog.Warning("[Ad] The banner has not loaded in {} s; it is asked again", loadTimeout);
+    kAdProviderLog.Warning("[Ad] The banner has not loaded in {} s; it is asked again", loadTimeout);
     banner = AdState::Empty;
   }
 }
 
 void AdProvider::Step(AdType type, AdInfo& info, double seconds) {
   if (info.state == AdState::Loading && (info.loading += seconds) >= loadTimeout) {
-    kLog.Warning("[Ad] The {} ad has not loaded in {} s; it is asked again", KindName(type), loadTimeout);
+    kAdProviderLog.Warning("[Ad] The {} ad has not loaded in {} s; it is asked again", KindName(type), loadTimeout);
     info.state = AdState::Empty;
   }
   if (info.pending && !info.decided && (info.waited += seconds) >= ShowLimit()) {
-    kLog.Warning("[Ad] The {} show has had no answer in {} s; it fails", KindName(type), ShowLimit());
+    kAdProviderLog.Warning("[Ad] The {} show has had no answer in {} s; it fails", KindName(type), ShowLimit());
     info.decided = info.failed = true;
     info.onSucceed = nullptr;
     info.reason = kReasonTimeout;

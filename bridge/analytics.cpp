@@ -12,7 +12,7 @@
 namespace harrowlink {
 namespace {
 
-const platform::Logger kLog{"Harrow"};
+const platform::Logger kAnalyticsLog{"Harrow"};
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void Analytics::OnRuntimeInitialize() {
 }
 
 void Analytics::SetUserProperty(const std::string& key, const std::string& value) {
-  kLog.Info("[Analytics] SetUserProperty {} : {}", key, value);
+  kAnalyticsLog.Info("[Analytics] SetUserProperty {} : {}", key, value);
   Harrowlink::Analytics::SetUserProperty(key, value);
 }
 
@@ -35,38 +35,38 @@ void Analytics::FetchRemoteConfig(std::function<void(bool)> onReceived) {
     if (callback) callback(success);
   };
   Harrowlink::Events::OnRemoteConfigFetched = [once](const std::string& json) {
-    kLog.Info("[Analytics] Remote config received :\n{}", json);
+    kAnalyticsLog.Info("[Analytics] Remote config received :\n{}", json);
     once(true);
   };
   Harrowlink::Events::OnRemoteConfigFailed = [once] {
-    kLog.Info("[Analytics] Failed to fetch remote config!");
+    kAnalyticsLog.Info("[Analytics] Failed to fetch remote config!");
     once(false);
   };
-  kLog.Info("[Analytics] FetchRemoteConfig...");
+  kAnalyticsLog.Info("[Analytics] FetchRemoteConfig...");
   Harrowlink::RemoteConfig::FetchRemoteConfig();
 }
 
 std::string Analytics::GetRemoteConfigValue(const std::string& key, const std::string& defaultValue) {
-  kLog.Info("[Analytics] GetRemoteConfigValue {} : {}", key, defaultValue);
+  kAnalyticsLog.Info("[Analytics] GetRemoteConfigValue {} : {}", key, defaultValue);
   return Harrowlink::RemoteConfig::GetRemoteConfigValue(key, defaultValue).value_or("");
 }
 
 float Analytics::GetRemoteConfigValue(const std::string& key, float defaultValue) {
   const std::string text = fmt::format("{}", defaultValue);
-  kLog.Info("[Analytics] GetRemoteConfigValue {} : {}", key, text);
+  kAnalyticsLog.Info("[Analytics] GetRemoteConfigValue {} : {}", key, text);
   auto answer = Harrowlink::RemoteConfig::GetRemoteConfigValue(key, text);
   return answer ? tessaro::MonoEx::ToFloat(*answer, defaultValue) : defaultValue;
 }
 
 std::int32_t Analytics::GetRemoteConfigValue(const std::string& key, std::int32_t defaultValue) {
   const std::string text = std::to_string(defaultValue);
-  kLog.Info("[Analytics] GetRemoteConfigValue {} : {}", key, text);
+  kAnalyticsLog.Info("[Analytics] GetRemoteConfigValue {} : {}", key, text);
   auto answer = Harrowlink::RemoteConfig::GetRemoteConfigValue(key, text);
   return answer ? tessaro::MonoEx::ToInt(*answer, defaultValue) : defaultValue;
 }
 
 void Analytics::LogEvent(const std::string& providers, const std::string& eventName, const std::string& jsonParams) {
-  kLog.Info("[Analytics] LogEvent {} {} {}", providers, eventName, jsonParams);
+  kAnalyticsLog.Info("[Analytics] LogEvent {} {} {}", providers, eventName, jsonParams);
   Harrowlink::Analytics::LogEvent(providers, eventName, jsonParams);
 }
 
@@ -81,27 +81,27 @@ const char* Analytics::TypeName(infrastructure::AdType adType) {
 }
 
 void Analytics::AdShowRequest(infrastructure::AdType adType, std::string_view placement) {
-  kLog.Info("[Analytics] AdShowRequest {} {}", TypeName(adType), placement);
+  kAnalyticsLog.Info("[Analytics] AdShowRequest {} {}", TypeName(adType), placement);
   Harrowlink::Analytics::AdShowRequest(TypeName(adType), placement);
 }
 
 void Analytics::AdShowSucceed(infrastructure::AdType adType, std::string_view placement) {
-  kLog.Info("[Analytics] AdShowSuccess {} {}", TypeName(adType), placement);
+  kAnalyticsLog.Info("[Analytics] AdShowSuccess {} {}", TypeName(adType), placement);
   Harrowlink::Analytics::AdShowSuccess(TypeName(adType), placement);
 }
 
 void Analytics::AdShowFailed(infrastructure::AdType adType, std::string_view placement, std::string_view reason) {
-  kLog.Info("[Analytics] AdShowFailed {} {} {}", TypeName(adType), placement, reason);
+  kAnalyticsLog.Info("[Analytics] AdShowFailed {} {} {}", TypeName(adType), placement, reason);
   Harrowlink::Analytics::AdShowFailed(TypeName(adType), placement, reason);
 }
 
 void Analytics::EarnReource(std::string_view item, std::string_view currency, std::int32_t value) {
-  kLog.Info("[Analytics] EarnReource {} {} {}", item, currency, value);
+  kAnalyticsLog.Info("[Analytics] EarnReource {} {} {}", item, currency, value);
   Harrowlink::Analytics::EarnResource(currency, std::int64_t{value}, item);
 }
 
 void Analytics::SpendReource(std::string_view item, std::string_view currency, std::int32_t value) {
-  kLog.Info("[Analytics] SpendReource {} {} {}", item, currency, value);
+  kAnalyticsLog.Info("[Analytics] SpendReource {} {} {}", item, currency, value);
   Harrowlink::Analytics::SpendResource(currency, std::int64_t{value}, item);
 }
 

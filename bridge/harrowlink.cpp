@@ -11,7 +11,7 @@
 namespace harrowlink {
 namespace {
 
-const platform::Logger kLog{"Harrow"};
+const platform::Logger kHarrowlinkLog{"Harrow"};
 
 // A run that ends closes its plugin, so nothing it still had on its way
 // reaches the next run. The desktop plugin offers "close"; a plugin without
@@ -21,7 +21,7 @@ void ClosePlugin(const platform::jni::JavaObject& main) {
   try {
     if (main.HasMethod("close", "()V")) main.CallVoid("close", "()V");
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kHarrowlinkLog.Exception(e);
   }
 }
 
@@ -32,13 +32,13 @@ void ResetBridge() {
   Harrowlink::Events::Clear();
 }
 
-const bool kResetRegistered = (platform::OnEngineReset(&ResetBridge), true);
+const bool kHarrowlinkResetRegistered = (platform::OnEngineReset(&ResetBridge), true);
 
 }  // namespace
 
 namespace detail {
 PluginObjects& Objects() {
-  (void)kResetRegistered;
+  (void)kHarrowlinkResetRegistered;
   static PluginObjects objects;
   return objects;
 }
@@ -60,7 +60,7 @@ void Harrowlink::Events::Clear() {
 }
 
 void Harrowlink::OnRuntimeInitialize() {
-  kLog.Info("Initializing Harrow...");
+  kHarrowlinkLog.Info("Initializing Harrow...");
   platform::World& world = platform::CurrentEngine().world();
   platform::Object* object = world.CreateObject(kObjectName);
   world.DontDestroyOnLoad(object);
@@ -78,7 +78,7 @@ void Harrowlink::OnRuntimeInitialize() {
   objects.sharing = CallJava(main, "getSharing");
   objects.privacy = CallJava(main, "getPrivacy");
   objects.main = std::move(main);
-  kLog.Info("Initialized Harrow");
+  kHarrowlinkLog.Info("Initialized Harrow");
 }
 
 bool Harrowlink::Started() { return bool(detail::Objects().main); }
@@ -99,8 +99,8 @@ platform::jni::JavaObject Harrowlink::CallJava(const platform::jni::JavaObject& 
     } catch (const std::exception&) {
       name = object.ClassName();
     }
-    kLog.Warning(" Error! Can't find field name {}->{}", name, method);
-    kLog.Exception(e);
+    kHarrowlinkLog.Warning(" Error! Can't find field name {}->{}", name, method);
+    kHarrowlinkLog.Exception(e);
     return {};
   }
 }

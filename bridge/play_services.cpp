@@ -8,7 +8,7 @@
 namespace harrowlink {
 namespace {
 
-const platform::Logger kLog{"Harrow"};
+const platform::Logger kPlayServicesLog{"Harrow"};
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
@@ -37,7 +37,7 @@ void PlayServices::OnRuntimeInitialize() {
 }
 
 void PlayServices::SignIn(std::function<void(bool)> callback) {
-  kLog.Info("[Profile] Signing in play services!");
+  kPlayServicesLog.Info("[Profile] Signing in play services!");
   std::weak_ptr<PlayServices> self = weak_from_this();
   Harrowlink::Events::OnPlayServiceSigninResult = [self](bool success) {
     if (auto s = self.lock()) s->OnSignInResult(success);
@@ -47,9 +47,9 @@ void PlayServices::SignIn(std::function<void(bool)> callback) {
 
 void PlayServices::OnSignInResult(bool success) {
   signedIn_ = success;
-  kLog.Info("[Profile] Signing in play services result = {}", TrueFalse(signedIn_));
+  kPlayServicesLog.Info("[Profile] Signing in play services result = {}", TrueFalse(signedIn_));
   if (signIns_.empty()) {
-    kLog.Warning("[Profile] A sign-in answer nobody asked for; dropped");
+    kPlayServicesLog.Warning("[Profile] A sign-in answer nobody asked for; dropped");
     return;
   }
   auto callback = std::move(signIns_.front());
@@ -58,7 +58,7 @@ void PlayServices::OnSignInResult(bool success) {
 }
 
 void PlayServices::Load(std::function<void(std::optional<std::string>)> onCompleted) {
-  kLog.Info("[Profile] Loading from play services...");
+  kPlayServicesLog.Info("[Profile] Loading from play services...");
   std::weak_ptr<PlayServices> self = weak_from_this();
   Harrowlink::Events::OnPlayServiceLoadData = [self](const std::string& data) {
     if (auto s = self.lock()) s->OnLoadData(data);
@@ -71,9 +71,9 @@ void PlayServices::Load(std::function<void(std::optional<std::string>)> onComple
 }
 
 void PlayServices::OnLoadData(const std::string& data) {
-  kLog.Info("[Profile] Data loaded from play services. json: {}", data);
+  kPlayServicesLog.Info("[Profile] Data loaded from play services. json: {}", data);
   if (loads_.empty()) {
-    kLog.Warning("[Profile] Cloud data nobody waits for; dropped");
+    kPlayServicesLog.Warning("[Profile] Cloud data nobody waits for; dropped");
     return;
   }
   auto onCompleted = std::move(loads_.front());
@@ -82,7 +82,7 @@ void PlayServices::OnLoadData(const std::string& data) {
 }
 
 void PlayServices::Save(const std::string& data, std::function<void(bool)> callback) {
-  kLog.Info("[Profile] Save data to play services. signedIn = {}", TrueFalse(signedIn_));
+  kPlayServicesLog.Info("[Profile] Save data to play services. signedIn = {}", TrueFalse(signedIn_));
   std::weak_ptr<PlayServices> self = weak_from_this();
   Harrowlink::Events::OnPlayServiceSaveResult = [self](bool success) {
     if (auto s = self.lock()) s->OnSaveResult(success);
@@ -95,9 +95,9 @@ void PlayServices::Save(const std::string& data, std::function<void(bool)> callb
 }
 
 void PlayServices::OnSaveResult(bool success) {
-  kLog.Info("[Profile] Save data to play services result = {}", TrueFalse(success));
+  kPlayServicesLog.Info("[Profile] Save data to play services result = {}", TrueFalse(success));
   if (saves_.empty()) {
-    kLog.Warning("[Profile] A save answer nobody waits for; dropped");
+    kPlayServicesLog.Warning("[Profile] A save answer nobody waits for; dropped");
     return;
   }
   auto callback = std::move(saves_.front());

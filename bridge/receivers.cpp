@@ -13,7 +13,7 @@
 namespace harrowlink {
 namespace {
 
-const platform::Logger kLog{"Harrow"};
+const platform::Logger kReceiversLog{"Harrow"};
 
 using Events = Harrowlink::Events;
 using TextSlot = Events::Text*;
@@ -58,7 +58,7 @@ void OnLogReceived(std::string_view line) {
   const platform::Color color = line.front() == 'E' ? kPluginError : line.front() == 'W' ? kPluginWarning : kPluginOther;
   const bool toLog = !tessaro::Console::CapturesLog();
   tessaro::Console::AddLog(std::string(line), color);
-  if (toLog) kLog.Info("{}", line);
+  if (toLog) kReceiversLog.Info("{}", line);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void Harrowlink::Receive(CallbackQueue& queue, std::string_view method, std::str
   }
   for (const auto& r : kTextReceivers) {
     if (r.method != method) continue;
-    kLog.Info("{} : {}", method, argument);
+    kReceiversLog.Info("{} : {}", method, argument);
     queue.Append([slot = r.slot, text = std::string(argument)] {
       // A copy: the handler may set its own slot anew while it runs.
       if (auto handler = *slot) handler(text);
@@ -79,20 +79,20 @@ void Harrowlink::Receive(CallbackQueue& queue, std::string_view method, std::str
   }
   for (const auto& r : kFlagReceivers) {
     if (r.method != method) continue;
-    kLog.Info("{} : {}", method, argument);
+    kReceiversLog.Info("{} : {}", method, argument);
     queue.Append([slot = r.slot, text = std::string(argument)] {
       if (auto handler = *slot) handler(tessaro::MonoEx::ToBoolean(text));
     });
     return;
   }
   if (method == "OnRemoteConfigFetchFailed") {
-    kLog.Info("{} : {}", method, argument);
+    kReceiversLog.Info("{} : {}", method, argument);
     queue.Append([] {
       if (auto handler = Events::OnRemoteConfigFailed) handler();
     });
     return;
   }
-  kLog.Warning("No receiver {} for the plugin's callback; dropped", method);
+  kReceiversLog.Warning("No receiver {} for the plugin's callback; dropped", method);
 }
 
 }  // namespace harrowlink

@@ -8,7 +8,7 @@
 namespace harrowlink {
 namespace {
 
-const platform::Logger kLog{"Harrow"};
+const platform::Logger kUtilsLog{"Harrow"};
 
 }  // namespace
 
@@ -18,22 +18,22 @@ void Utils::OnRuntimeInitialize() {
 }
 
 void Utils::ShareText(const std::string& text) {
-  kLog.Info("[Utils] ShareText {}", text);
+  kUtilsLog.Info("[Utils] ShareText {}", text);
   Harrowlink::Utils::ShareText(text);
 }
 
 void Utils::ShareFile(const std::string& path, const std::string& text) {
-  kLog.Info("[Utils] ShareFile {} {}", path, text);
+  kUtilsLog.Info("[Utils] ShareFile {} {}", path, text);
   Harrowlink::Utils::ShareFile(path, text);
 }
 
 void Utils::ShareLog() {
-  kLog.Info("[Utils] ShareLog");
+  kUtilsLog.Info("[Utils] ShareLog");
   Harrowlink::Utils::ShareLog();
 }
 
 infrastructure::Utils::Boolean Utils::IsConsentRequired() {
-  kLog.Info("[Utils] IsConsentRequired");
+  kUtilsLog.Info("[Utils] IsConsentRequired");
   const std::string answer = Harrowlink::Utils::IsConsentRequired();
   if (answer == "Required") return infrastructure::Utils::Boolean::True;
   if (answer == "NotRequired") return infrastructure::Utils::Boolean::False;
@@ -41,12 +41,12 @@ infrastructure::Utils::Boolean Utils::IsConsentRequired() {
 }
 
 void Utils::SetConsent(bool accepted) {
-  kLog.Info("[Utils] SetConsent: {}", accepted ? "True" : "False");
+  kUtilsLog.Info("[Utils] SetConsent: {}", accepted ? "True" : "False");
   Harrowlink::Utils::SetConsent(accepted);
 }
 
 void Utils::ShowRateus(std::function<void(bool)> callback) {
-  kLog.Info("[Utils] ShowRateus");
+  kUtilsLog.Info("[Utils] ShowRateus");
   Harrowlink::Events::OnRateAppResult = std::move(callback);
   Harrowlink::Utils::ShowRateus();
 }

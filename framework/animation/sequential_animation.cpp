@@ -8,7 +8,7 @@
 namespace tessaro {
 
 namespace {
-const bool kTypesRegistered =
+const bool kSequentialAnimationTypesRegistered =
     (platform::ComponentTypes::Register<SequentialAnimation>("SequentialAnimation"), true);
 }  // namespace
 
@@ -16,7 +16,7 @@ SequentialAnimation::SequentialAnimation(const SequentialAnimation& o)
     : Component(o), targetPath(o.targetPath), animations(o.animations) {}
 
 void SequentialAnimation::Awake() {
-  (void)kTypesRegistered;
+  (void)kSequentialAnimationTypesRegistered;
   if (!target) target = FindAnimationTarget(*this, targetPath);
 }
 

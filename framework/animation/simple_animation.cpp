@@ -10,7 +10,7 @@
 namespace tessaro {
 namespace {
 
-const bool kTypesRegistered = (platform::ComponentTypes::Register<SimpleAnimation>("SimpleAnimation"), true);
+const bool kSimpleAnimationTypesRegistered = (platform::ComponentTypes::Register<SimpleAnimation>("SimpleAnimation"), true);
 
 }  // namespace
 
@@ -20,7 +20,7 @@ SimpleAnimation::SimpleAnimation(const SimpleAnimation& o)
 }
 
 void SimpleAnimation::Awake() {
-  (void)kTypesRegistered;
+  (void)kSimpleAnimationTypesRegistered;
   if (!target) target = FindAnimationTarget(*this, targetPath);
   if (auto* player = target.get())
     for (const auto& a : animations)

@@ -21,7 +21,7 @@ constexpr const char* kMusicVolumeFactorKey = "AudioManager.MusicVolumeFactor";
 constexpr const char* kSoundVolumeKey = "AudioManager.SoundVolume";
 constexpr const char* kMusicIndexKey = "AudioManager.MusicIndex.";
 
-struct State {
+struct AudioManagerState {
   platform::Ref<AudioManager::Mono> mono;
   platform::Ref<platform::AudioSource> soundSource;
   AudioManager::MusicSource currentSource;
@@ -30,10 +30,10 @@ struct State {
   float currentVolume = 1;
 };
 
-State& S() {
-  static State state;
+AudioManagerState& GetAudioManagerState() {
+  static AudioManagerState state;
   static const bool registered = [] {
-    platform::OnEngineReset([] { S() = State{}; });
+    platform::OnEngineReset([] { GetAudioManagerState() = AudioManagerState{}; });
     return true;
   }();
   (void)registered;
@@ -56,7 +56,7 @@ std::optional<ResourceFiles::File> NextTrack(const std::string& tag) {
 }
 
 void ApplyMusicVolume() {
-  State& s = S();
+  AudioManagerState& s = GetAudioManagerState();
   if (auto* source = s.currentSource.source.get())
     source->SetVolume(AudioManager::MusicTarget(s.currentSource.targetVolume));
   // A track fading out gets no louder than the new volume allows: muting mutes it too.
@@ -90,14 +90,14 @@ float AudioManager::MusicTarget(float targetVolume) {
 
 // --- state ----------------------------------------------------------------------
 
-AudioManager::Mono* AudioManager::mono() { return S().mono.get(); }
-platform::AudioSource* AudioManager::soundSource() { return S().soundSource.get(); }
-const AudioManager::MusicSource& AudioManager::currentSource() { return S().currentSource; }
-const std::string& AudioManager::currentTag() { return S().currentTag; }
-float AudioManager::currentVolume() { return S().currentVolume; }
+AudioManager::Mono* AudioManager::mono() { return GetAudioManagerState().mono.get(); }
+platform::AudioSource* AudioManager::soundSource() { return GetAudioManagerState().soundSource.get(); }
+const AudioManager::MusicSource& AudioManager::currentSource() { return GetAudioManagerState().currentSource; }
+const std::string& AudioManager::currentTag() { return GetAudioManagerState().currentTag; }
+float AudioManager::currentVolume() { return GetAudioManagerState().currentVolume; }
 
 void AudioManager::OnInitialize() {
-  State& s = S();
+  AudioManagerState& s = GetAudioManagerState();
   if (s.mono) return;  // one persistent object per run
   platform::World& world = platform::CurrentEngine().world();
   platform::Object* object = world.CreateObject(kObjectName);
@@ -108,7 +108,7 @@ void AudioManager::OnInitialize() {
 // --- music ----------------------------------------------------------------------
 
 void AudioManager::PlayMusic(const std::string& tag, float volume) {
-  State& s = S();
+  AudioManagerState& s = GetAudioManagerState();
   if (tag == s.currentTag) return;
   s.currentTag = tag;
   s.currentVolume = volume;
@@ -117,7 +117,7 @@ void AudioManager::PlayMusic(const std::string& tag, float volume) {
 
 void AudioManager::Mono::Awake() {
   platform::AudioListener::SetVolume(SoundVolume());
-  S().soundSource = object().AddComponent<platform::AudioSource>();
+  GetAudioManagerState().soundSource = object().AddComponent<platform::AudioSource>();
 }
 
 void AudioManager::Mono::Start() { StartRoutine(WatchdogRoutine()); }
@@ -131,7 +131,7 @@ void AudioManager::Mono::Play(const std::string& tag, float volume, float fadeIn
 
 platform::Task<> AudioManager::Mono::PlayRoutine(platform::AudioClipPtr clip, float volume, float fadeInTime,
                                                  float fadeOutTime) {
-  State& s = S();
+  AudioManagerState& s = GetAudioManagerState();
   if (auto* old = s.currentSource.source.get()) {
     if (old->isPlaying()) {
       s.fadingOut.push_back(s.currentSource);
@@ -150,9 +150,9 @@ platform::Task<> AudioManager::Mono::PlayRoutine(platform::AudioClipPtr clip, fl
 
   // The target is read each frame, so a volume written during the fade holds;
   // the fade ends as soon as another track has taken over.
-  while (mine && S().currentSource.source == mine && mine->volume() < MusicTarget(volume)) {
+  while (mine && GetAudioManagerState().currentSource.source == mine && mine->volume() < MusicTarget(volume)) {
     co_await platform::EndOfFrame();
-    if (!mine || S().currentSource.source != mine) break;
+    if (!mine || GetAudioManagerState().currentSource.source != mine) break;
     const float step = fadeInTime > 0 ? DeltaTime() / fadeInTime : 1.f;
     mine->SetVolume(std::min(MusicTarget(volume), mine->volume() + step));
   }
@@ -165,14 +165,14 @@ platform::Task<> AudioManager::Mono::FadeOutRoutine(platform::Ref<platform::Audi
     const float step = fadeOutTime > 0 ? DeltaTime() / fadeOutTime : 1.f;
     source->SetVolume(std::max(0.f, source->volume() - step));
   }
-  std::erase_if(S().fadingOut, [&](const MusicSource& m) { return !m.source || m.source == source; });
+  std::erase_if(GetAudioManagerState().fadingOut, [&](const MusicSource& m) { return !m.source || m.source == source; });
   if (auto* s = source.get()) object().world().Destroy(s);
 }
 
 platform::Task<> AudioManager::Mono::WatchdogRoutine() {
   for (;;) {
     co_await platform::RealSeconds(kWatchdogSeconds);
-    State& s = S();
+    AudioManagerState& s = GetAudioManagerState();
     auto* source = s.currentSource.source.get();
     if (!source || !source->isPlaying()) Play(s.currentTag, s.currentVolume, 1, 1);
   }

@@ -25,7 +25,7 @@ void RegisterColourComponents() {
 }
 
 namespace {
-const bool kRegistered = (RegisterColourComponents(), true);
+const bool kRegisterColourRegistered = (RegisterColourComponents(), true);
 }  // namespace
 
 }  // namespace tessaro

@@ -23,7 +23,7 @@ namespace tessaro {
 namespace {
 
 namespace ui = platform::ui;
-const platform::Logger kLog{"Console"};
+const platform::Logger kConsoleLog{"Console"};
 
 // Read from every writing thread: whether a console exists to take the lines.
 std::atomic<bool> gShown{false};
@@ -42,7 +42,7 @@ std::function<void(const std::string&, const std::string&)>& ShareHandler() {
   return share;
 }
 
-const bool kResetRegistered = (platform::OnEngineReset([] { Console::ResetStatics(); }), true);
+const bool kConsoleResetRegistered = (platform::OnEngineReset([] { Console::ResetStatics(); }), true);
 
 // The log capture: on whichever thread writes.
 void Capture(const platform::log::Entry& e) {
@@ -119,7 +119,7 @@ void Console::Enable(bool on) {
   Console* console = root ? root->GetComponent<Console>() : nullptr;
   if (!console) {
     gShown.store(false, std::memory_order_release);
-    kLog.Error("{} has no Console component; no console is shown", kTemplate);
+    kConsoleLog.Error("{} has no Console component; no console is shown", kTemplate);
     world.Destroy(canvas);
     return;
   }
@@ -152,7 +152,7 @@ std::string Console::SaveLog() {
   const long long ticks = kTicksTo1970 + since1970.count() / 100;
   const std::filesystem::path file = platform::paths::CacheDir() / ("log" + std::to_string(ticks) + ".txt");
   if (!platform::files::WriteAtomic(file, crlf)) {
-    kLog.Error("Can't save the file: {}", file.string());
+    kConsoleLog.Error("Can't save the file: {}", file.string());
     return "";
   }
   platform::log::Info("Saved to " + file.string());
@@ -167,7 +167,7 @@ void Console::SetShareHandler(std::function<void(const std::string&, const std::
 void Console::ShareText(const std::string& title, const std::string& message) {
   auto& share = ShareHandler();
   if (!share) {
-    kLog.Info("no share sheet on this platform; nothing shared");
+    kConsoleLog.Info("no share sheet on this platform; nothing shared");
     return;
   }
   try {

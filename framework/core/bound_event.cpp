@@ -12,7 +12,7 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"Tessaro"};
+const platform::Logger kBoundEventLog{"Tessaro"};
 
 std::any ToArgument(const platform::Json& j) {
   if (j.is_boolean()) return j.get<bool>();
@@ -33,9 +33,9 @@ void BoundEvent::Invoke(platform::Component& owner) {
     if (answered || warned_[i]) continue;
     warned_[i] = true;
     if (!target)
-      kLog.Warning("\"{}\" has no object \"{}\" to send \"{}\" to", owner.name(), call.target, call.message);
+      kBoundEventLog.Warning("\"{}\" has no object \"{}\" to send \"{}\" to", owner.name(), call.target, call.message);
     else
-      kLog.Warning("nothing on \"{}\" answers \"{}\" sent by \"{}\"", target->name(), call.message, owner.name());
+      kBoundEventLog.Warning("nothing on \"{}\" answers \"{}\" sent by \"{}\"", target->name(), call.message, owner.name());
   }
 }
 

@@ -15,7 +15,7 @@
 namespace tessaro {
 namespace {
 
-constexpr platform::Logger kLog{"Core"};
+constexpr platform::Logger kCoreLog{"Core"};
 constexpr const char* kAssetPath = "Configs/Core";
 // The asset holds two short texts and a flag.
 constexpr std::size_t kMaxAssetBytes = 64 * 1024;
@@ -114,7 +114,7 @@ void Core::Initialize(std::string_view uniqueDeviceId, std::string_view assetPro
     platform::Wipe(key);
   } else {
     // A key made of public or empty texts would only pretend to scramble.
-    kLog.Error("No crypto key is derived: {}; the object store keeps nothing this run", problem);
+    kCoreLog.Error("No crypto key is derived: {}; the object store keeps nothing this run", problem);
   }
   platform::Wipe(salt);
   platform::Wipe(securityOptions.cryptokey);

@@ -10,7 +10,7 @@ namespace tessaro {
 using platform::Vec3;
 
 namespace {
-const bool kRegistered = [] {
+const bool kBezierLineRegistered = [] {
   platform::ComponentTypes::Register<BezierLine>("BezierLine");
   return true;
 }();

@@ -15,9 +15,9 @@ using platform::Vec3;
 
 namespace {
 
-const platform::Logger kLog{"Spline"};
+const platform::Logger kSplineLog{"Spline"};
 
-const bool kRegistered = [] {
+const bool kSplineRegistered = [] {
   platform::ComponentTypes::Register<Spline>("Spline");
   return true;
 }();
@@ -32,8 +32,6 @@ std::vector<SplinePoint*>& Scratch() {
   return points;
 }
 
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Depth-first, each parent before its children, siblings in order.
 void Collect(platform::Object& o, std::vector<SplinePoint*>& out) {
   if (!o.activeInHierarchy()) return;
@@ -42,7 +40,7 @@ void Collect(platform::Object& o, std::vector<SplinePoint*>& out) {
     if (auto* p = dynamic_cast<SplinePoint*>(c.get())) {
       // One broken point would poison every distance after it.
       if (IsFinite(p->transform().position())) out.push_back(p);
-      else kLog.Error("control point \"{}\" has a non-finite position and is left out", p->name());
+      else kSplineLog.Error("control point \"{}\" has a non-finite position and is left out", p->name());
     }
   }
   for (platform::Transform* child : o.transform().children()) Collect(child->object(), out);

@@ -4,7 +4,7 @@
 
 namespace tessaro::spline {
 namespace {
-const bool kRegistered = [] {
+const bool kSplinePointRegistered = [] {
   platform::ComponentTypes::Register<SplinePoint>("SplinePoint");
   return true;
 }();

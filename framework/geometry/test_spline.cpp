@@ -6,7 +6,7 @@
 
 namespace tessaro::spline {
 namespace {
-const bool kRegistered = [] {
+const bool kTestSplineRegistered = [] {
   platform::ComponentTypes::Register<TestSpline>("TestSpline");
   return true;
 }();

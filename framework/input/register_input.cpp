@@ -21,7 +21,7 @@ void RegisterInputComponents() {
 }
 
 namespace {
-const bool kRegistered = (RegisterInputComponents(), true);
+const bool kRegisterInputRegistered = (RegisterInputComponents(), true);
 }  // namespace
 
 }  // namespace tessaro

@@ -12,9 +12,9 @@
 namespace tessaro::localization {
 namespace {
 
-const platform::Logger kLog{"LocalKit"};
+const platform::Logger kLocalKitLog{"LocalKit"};
 
-const bool kResetRegistered = (platform::OnEngineReset([] { LocalKit::Clear(); }), true);
+const bool kLocalKitResetRegistered = (platform::OnEngineReset([] { LocalKit::Clear(); }), true);
 
 }  // namespace
 
@@ -33,7 +33,7 @@ std::string LocalKit::Get(std::string_view key) {
 
 void LocalKit::SetLanguageIndex(int languageIndex, bool rtl) {
   if (languageIndex < 0) {
-    kLog.Error("language index {} refused: indexes start at 0", languageIndex);
+    kLocalKitLog.Error("language index {} refused: indexes start at 0", languageIndex);
     return;
   }
   isRtl_ = rtl;
@@ -46,7 +46,7 @@ void LocalKit::SetLanguageIndex(int languageIndex, bool rtl) {
 bool LocalKit::SetLanguage(std::string_view code) {
   const int index = FindLanguage(code);
   if (index < 0) {
-    kLog.Error("unknown language \"{}\"", code);
+    kLocalKitLog.Error("unknown language \"{}\"", code);
     return false;
   }
   SetLanguageIndex(index, LanguageIsRtl(index));
@@ -72,7 +72,7 @@ int LocalKit::FindLanguage(std::string_view code) {
 bool LocalKit::LoadFromJson(std::string_view json, std::string_view source) {
   platform::Json j = platform::Json::parse(json.begin(), json.end(), nullptr, false, true);
   if (j.is_discarded() || !j.is_object()) {
-    kLog.Error("{}: not a JSON object of text lists; the table is skipped", source);
+    kLocalKitLog.Error("{}: not a JSON object of text lists; the table is skipped", source);
     return false;
   }
   bool clean = true;
@@ -82,7 +82,7 @@ bool LocalKit::LoadFromJson(std::string_view json, std::string_view source) {
     if (texts)
       for (const auto& e : value) texts = texts && e.is_string();
     if (!texts) {
-      kLog.Error("{}: {}: expected a list of texts, not {}", source, it.key(), value.type_name());
+      kLocalKitLog.Error("{}: {}: expected a list of texts, not {}", source, it.key(), value.type_name());
       clean = false;
       continue;
     }
@@ -100,7 +100,7 @@ void LocalKit::OnRuntimeInitialize() {
   for (const auto& file : ResourceFiles::FindAll(kFolder, true)) {
     auto text = platform::resources::LoadText(file.path);
     if (!text) {
-      kLog.Warning("{}: listed but not found; skipped", file.path);
+      kLocalKitLog.Warning("{}: listed but not found; skipped", file.path);
       continue;
     }
     LoadFromJson(*text, file.path);

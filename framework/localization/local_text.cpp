@@ -12,7 +12,7 @@
 namespace tessaro::localization {
 namespace {
 
-const platform::Logger kLog{"LocalText"};
+const platform::Logger kLocalTextLog{"LocalText"};
 
 // Every live label, so a language change reaches them without a scene search.
 std::vector<LocalText*>& Live() {
@@ -64,7 +64,7 @@ void LocalText::SetKey(const std::string& key, const std::optional<Args>& args) 
 std::string LocalText::FormattedText() const {
   if (!localargs) return textbase;
   if (auto formatted = CompositeFormat(textbase, *localargs)) return std::move(*formatted);
-  kLog.Error("can't format \"{}\" with {} argument(s); shown as it is", textbase, localargs->size());
+  kLocalTextLog.Error("can't format \"{}\" with {} argument(s); shown as it is", textbase, localargs->size());
   return textbase;
 }
 

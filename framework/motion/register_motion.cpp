@@ -35,7 +35,7 @@ void RegisterMotionComponents() {
 
 namespace {
 // Content may name them before any start-up hook runs (tests, tools).
-const bool kRegistered = (RegisterMotionComponents(), true);
+const bool kRegisterMotionRegistered = (RegisterMotionComponents(), true);
 }  // namespace
 
 }  // namespace tessaro

@@ -16,21 +16,21 @@
 namespace tessaro {
 namespace {
 
-constexpr platform::Logger kLog{"Http"};
+constexpr platform::Logger kHttpLog{"Http"};
 constexpr double kConnectivityWaitSeconds = 5.0;
 
-struct State {
+struct HttpState {
   platform::Ref<Http> instance;
   bool online = true;
   std::string endpoint = Http::kDefaultConnectivityEndpoint;
 };
 
-State& S() {
-  static State s;
+HttpState& GetHttpState() {
+  static HttpState s;
   static const bool registered = [] {
     platform::OnEngineReset([] {
-      S().instance.reset();
-      S().online = true;
+      GetHttpState().instance.reset();
+      GetHttpState().online = true;
     });
     return true;
   }();
@@ -110,7 +110,7 @@ Http::RequestRef Http::Send(Request request) {
   auto shared = std::make_shared<Request>(std::move(request));
   Http* http = instance();
   if (!http) {
-    kLog.Error("Can't send {}: no engine runs", net::RedactUrl(shared->url));
+    kHttpLog.Error("Can't send {}: no engine runs", net::RedactUrl(shared->url));
     return shared;
   }
   // The routine belongs to the "Internet" object and ends with it.
@@ -118,10 +118,10 @@ Http::RequestRef Http::Send(Request request) {
   return shared;
 }
 
-bool Http::IsOnline() { return S().online; }
+bool Http::IsOnline() { return GetHttpState().online; }
 
 Http* Http::instance() {
-  auto& s = S();
+  auto& s = GetHttpState();
   if (!s.instance && platform::HasEngine()) {
     auto& world = platform::CurrentEngine().world();
     platform::Object* internet = world.CreateObject("Internet");
@@ -132,10 +132,10 @@ Http* Http::instance() {
 }
 
 void Http::Initialize() {
-  S().online = net::AnyNetworkReachable();
+  GetHttpState().online = net::AnyNetworkReachable();
   Http* http = instance();
   if (!http) {
-    kLog.Error("Can't start: no engine runs");
+    kHttpLog.Error("Can't start: no engine runs");
     return;
   }
   http->connectivityWanted_ = true;
@@ -152,14 +152,14 @@ bool Http::SetConnectivityEndpoint(const std::string& baseUrl) {
     ok = !host.empty() && host.find_first_of("/?#@ \r\n\t") == std::string_view::npos;
   }
   if (!ok) {
-    kLog.Error("Refused connectivity endpoint \"{}\": use https:// and a host", baseUrl);
+    kHttpLog.Error("Refused connectivity endpoint \"{}\": use https:// and a host", baseUrl);
     return false;
   }
-  S().endpoint = baseUrl;
+  GetHttpState().endpoint = baseUrl;
   return true;
 }
 
-std::string Http::ConnectivityEndpoint() { return S().endpoint; }
+std::string Http::ConnectivityEndpoint() { return GetHttpState().endpoint; }
 
 // --- the component ----------------------------------------------------------
 
@@ -187,7 +187,7 @@ void Http::Complete(Request& request, Status status, std::optional<std::string> 
   try {
     request.onCompleted(status, std::move(text));
   } catch (...) {
-    kLog.Exception(std::current_exception());
+    kHttpLog.Exception(std::current_exception());
   }
 }
 
@@ -195,7 +195,7 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
   Request& r = *request;
   if (r.efforts <= 0) {
     // Nothing to try, but the caller still hears back once (next frame, like every answer).
-    kLog.Warning("No attempts asked for {}", net::RedactUrl(r.url));
+    kHttpLog.Warning("No attempts asked for {}", net::RedactUrl(r.url));
     co_await platform::NextFrame();
     Complete(r, Status::NetworkError, std::nullopt);
     co_return;
@@ -206,12 +206,12 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
     const net::TransferSpec spec = SpecOf(r);
     const auto loggedHeader = LoggedHeader(r);
     const bool credentials = net::CarriesCredentials(r.url, loggedHeader, r.postData);
-    kLog.Info("{}", net::RequestLog(method, r.url, loggedHeader, r.postData));
+    kHttpLog.Info("{}", net::RequestLog(method, r.url, loggedHeader, r.postData));
     std::string refusal;
     std::shared_ptr<net::Transfer> transfer = pool_.Start(spec, &refusal);
     if (!transfer) {
       // Trying again would be refused the same way.
-      kLog.Error("Refused {} {}: {}", method, net::RedactUrl(r.url), refusal);
+      kHttpLog.Error("Refused {} {}: {}", method, net::RedactUrl(r.url), refusal);
       co_await platform::NextFrame();
       Complete(r, Status::NetworkError, std::nullopt);
       co_return;
@@ -224,7 +224,7 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
         try {
           r.onProgress(transfer->progress());
         } catch (...) {
-          kLog.Exception(std::current_exception());
+          kHttpLog.Exception(std::current_exception());
         }
       }
       if (r.timeout > 0 && RealTime() - start > double(r.timeout)) {
@@ -233,7 +233,7 @@ platform::Task<> Http::RunRequest(std::shared_ptr<Request> request) {
       }
       co_await platform::NextFrame();
     }
-    kLog.Info("{}", net::ResponseLog(method, r.url, transfer.get(),
+    kHttpLog.Info("{}", net::ResponseLog(method, r.url, transfer.get(),
                                      timedOut ? "Timed out after " + std::to_string(r.timeout) + " s" : "",
                                      credentials));
     const long code = transfer->done() ? transfer->responseCode() : 0;
@@ -260,18 +260,18 @@ platform::Task<> Http::ConnectivityLoop() {
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            platform::CurrentEngine().time().Now().time_since_epoch()).count() / 100;
     net::TransferSpec spec;
-    spec.url = S().endpoint + "/generate_204?" + std::to_string(ticks);
+    spec.url = GetHttpState().endpoint + "/generate_204?" + std::to_string(ticks);
     std::string refusal;
     auto check = pool_.Start(spec, &refusal);
-    if (!check) kLog.Error("Can't check the connection: {}", refusal);
+    if (!check) kHttpLog.Error("Can't check the connection: {}", refusal);
     const double start = RealTime();
     while (check && !check->done() && RealTime() - start <= kConnectivityWaitSeconds) co_await platform::NextFrame();
     const long code = check && check->done() ? check->responseCode() : 0;
     // Only the endpoint's own empty answer: a captive portal or a proxy answers
     // 200 with its login page, and that network does not reach the internet.
-    S().online = code == 204;
+    GetHttpState().online = code == 204;
     check.reset();
-    co_await platform::RealSeconds(S().online ? 5.f : 1.f);
+    co_await platform::RealSeconds(GetHttpState().online ? 5.f : 1.f);
   }
   connectivityRunning_ = false;
 }

@@ -13,10 +13,10 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"LocalPush"};
+const platform::Logger kMobileNotificationLog{"LocalPush"};
 namespace notifications = platform::notifications;
 
-const bool kResetRegistered = (platform::OnEngineReset([] { MobileNotification::ResetStatics(); }), true);
+const bool kMobileNotificationResetRegistered = (platform::OnEngineReset([] { MobileNotification::ResetStatics(); }), true);
 
 bool Exists() { return platform::CurrentEngine().world().FindObjectOfType<MobileNotification>(true) != nullptr; }
 
@@ -54,7 +54,7 @@ void MobileNotification::Start() {
   if (auto launched = service.LaunchedBy(); launched && !launched->data.empty()) {
     UserData data;
     if (platform::FromJsonText(launched->data, data)) receivedUserData = data;
-    else kLog.Error("The data of the notification that opened the game can't be read: {}", launched->data);
+    else kMobileNotificationLog.Error("The data of the notification that opened the game can't be read: {}", launched->data);
   }
   service.CancelAll();
   service.RegisterChannel({platform::device::ApplicationId(), platform::device::ProductName(),
@@ -106,12 +106,12 @@ void MobileNotification::SendNotification(int delay, const std::string& title, c
   n.fireTime = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() + delay;
   n.data = platform::Json(UserData{delay, title, message}).dump();
   notifications::Current().Send(n);
-  kLog.Info("Scheduled notification delay {}:{}|{}", delay, title, message);
+  kMobileNotificationLog.Info("Scheduled notification delay {}:{}|{}", delay, title, message);
 }
 
 void MobileNotification::TestNotif(int delay) {
   if (delay > 9) SendNotification(delay, "This is a test!", "app_icon");
-  else kLog.Info("Delay must be greater that {} !", minDelay);
+  else kMobileNotificationLog.Info("Delay must be greater that {} !", minDelay);
 }
 TESSARO_CONSOLE_COMMAND("game", "notif", "(delayInSeconds) : Test local notification system",
                         MobileNotification::TestNotif, "delayInSeconds");

@@ -14,7 +14,7 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
-const platform::Logger kLog{"UiParticles"};
+const platform::Logger kUiParticleEmitterLog{"UiParticles"};
 // The first steady emission of a play comes on its first frame.
 constexpr float kLongAgo = 99999;
 }  // namespace
@@ -41,7 +41,7 @@ void UiParticleEmitter::Start() {
   rectTransform = &platform::ui::EnsureRect(object());
   if (!Renderer() && !reportedMissing_) {
     reportedMissing_ = true;
-    kLog.Error("the emitter on \"{}\" has no particle renderer", object().name());
+    kUiParticleEmitterLog.Error("the emitter on \"{}\" has no particle renderer", object().name());
   }
   if (playOnAwake) Play();
 }

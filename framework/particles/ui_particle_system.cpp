@@ -13,7 +13,7 @@ using platform::Vec2;
 using platform::Vec4;
 
 namespace {
-const platform::Logger kLog{"UiParticles"};
+const platform::Logger kUiParticleSystemLog{"UiParticles"};
 }  // namespace
 
 UIParticleSystem::UIParticleSystem() { raycastTarget = false; }
@@ -25,7 +25,7 @@ void UIParticleSystem::Awake() {
   Graphic::Awake();
   if (!hiddenShader) hiddenShader = platform::FindShader(kHiddenShader);
   if (!Initialize()) {
-    kLog.Warning("\"{}\" has no particle system to draw; its UI particles are off", object().name());
+    kUiParticleSystemLog.Warning("\"{}\" has no particle system to draw; its UI particles are off", object().name());
     SetEnabled(false);
   }
 }

@@ -17,7 +17,7 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
-const platform::Logger kLog{"UiParticles"};
+const platform::Logger kUiSimpleParticleLog{"UiParticles"};
 constexpr float kExpiry = 1 - 1e-5f;
 }  // namespace
 
@@ -65,7 +65,7 @@ float UiSimpleParticle::DriftScale() {
     if (s > 0 && std::isfinite(s)) return 100 / s;
   } else if (!reportedNoCanvas_) {
     reportedNoCanvas_ = true;
-    kLog.Error("\"{}\" draws UI particles outside a canvas", object().name());
+    kUiSimpleParticleLog.Error("\"{}\" draws UI particles outside a canvas", object().name());
   }
   return 100;
 }

@@ -7,7 +7,7 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"Game"};
+const platform::Logger kGameLog{"Game"};
 
 struct Entry {
   platform::Ref<Game> instance;
@@ -67,7 +67,7 @@ void Game::OnLoadCompleted() {
     try {
       setup();
     } catch (const std::exception& ex) {
-      kLog.Exception(ex);  // the first screen still opens
+      kGameLog.Exception(ex);  // the first screen still opens
     }
   }
   OpenState(E().firstState, false);

@@ -15,8 +15,8 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"GameManager"};
-const bool kTypesRegistered = (RegisterFrameworkComponentTypes(), true);
+const platform::Logger kGameManagerLog{"GameManager"};
+const bool kGameManagerTypesRegistered = (RegisterFrameworkComponentTypes(), true);
 
 struct Screens {
   std::vector<std::string> typeStack;  // front: the current state's type
@@ -45,11 +45,11 @@ BackKeyRouter& Router() {
   return router;
 }
 
-Screens& S() {
+Screens& GetScreens() {
   static Screens s;
   static bool hooked = [] {
     platform::OnEngineReset([] {
-      S() = Screens{};
+      GetScreens() = Screens{};
       GameManager::OnBackButton().Clear();
       GameManager::OnOpenState().Clear();
       Router().users = 0;
@@ -64,7 +64,7 @@ Screens& S() {
 }
 
 void Prune() {
-  std::erase_if(S().stateStack, [](auto& r) { return !r || r->destroyed() || r->object().destroyed(); });
+  std::erase_if(GetScreens().stateStack, [](auto& r) { return !r || r->destroyed() || r->object().destroyed(); });
 }
 
 platform::Json Summary() {
@@ -87,10 +87,10 @@ platform::Task<> DestroyLater(platform::Ref<platform::Object> target, float seco
 
 }  // namespace
 
-const std::string& GameManager::StatesPath() { return S().statesPath; }
-void GameManager::SetStatesPath(std::string path) { S().statesPath = std::move(path); }
-platform::ui::Canvas* GameManager::Canvas() { return S().canvas.get(); }
-void GameManager::SetCanvas(platform::ui::Canvas* canvas) { S().canvas = canvas; }
+const std::string& GameManager::StatesPath() { return GetScreens().statesPath; }
+void GameManager::SetStatesPath(std::string path) { GetScreens().statesPath = std::move(path); }
+platform::ui::Canvas* GameManager::Canvas() { return GetScreens().canvas.get(); }
+void GameManager::SetCanvas(platform::ui::Canvas* canvas) { GetScreens().canvas = canvas; }
 
 platform::Event<GameState*>& GameManager::OnBackButton() {
   static platform::Event<GameState*> e{"GameManager"};
@@ -103,23 +103,23 @@ platform::Event<GameState*>& GameManager::OnOpenState() {
 }
 
 GameState* GameManager::CurrentState() {
-  GameState* s = S().current.get();
+  GameState* s = GetScreens().current.get();
   return s && !s->destroyed() && !s->object().destroyed() ? s : nullptr;
 }
 
 GameState* GameManager::CurrentPopup() {
   Prune();
-  return S().stateStack.empty() ? nullptr : S().stateStack.front().get();
+  return GetScreens().stateStack.empty() ? nullptr : GetScreens().stateStack.front().get();
 }
 
-bool GameManager::IsEmpty() { return !CurrentState() && !CurrentPopup() && S().typeStack.empty(); }
+bool GameManager::IsEmpty() { return !CurrentState() && !CurrentPopup() && GetScreens().typeStack.empty(); }
 
-std::vector<std::string> GameManager::TypeStack() { return S().typeStack; }
+std::vector<std::string> GameManager::TypeStack() { return GetScreens().typeStack; }
 
 std::vector<GameState*> GameManager::StateStack() {
   Prune();
   std::vector<GameState*> out;
-  for (auto& r : S().stateStack) out.push_back(r.get());
+  for (auto& r : GetScreens().stateStack) out.push_back(r.get());
   return out;
 }
 
@@ -132,7 +132,7 @@ GameState* GameManager::Instantiate(const std::string& path, const std::string& 
     if (s->ClassName() == className) match = s;
   if (!match && !screens.empty()) match = screens.front();
   if (!match) {
-    kLog.Error("{} has no screen component", path);
+    kGameManagerLog.Error("{} has no screen component", path);
     o->world().Destroy(o);
   }
   return match;
@@ -157,7 +157,7 @@ void GameManager::Close(GameState* screen) {
   try {
     seconds = screen->PreClose();
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kGameManagerLog.Exception(e);
   }
   platform::Object& o = screen->object();
   if (seconds > 0) platform::CurrentScheduler().Spawn(DestroyLater(&o, seconds));
@@ -169,16 +169,16 @@ void GameManager::RaiseOpened(GameState* screen) { OnOpenState().Raise(screen); 
 GameState* GameManager::OpenState(const std::string& className, bool resetStack) {
   const std::string path = StatesPath() + className;
   if (!platform::Templates::Has(path)) {
-    kLog.Error("GameManager could not find {}", className);
+    kGameManagerLog.Error("GameManager could not find {}", className);
     return nullptr;
   }
   GameState* next = Instantiate(path, className);
   if (!next) return nullptr;
   Close(CurrentState());
-  auto& types = S().typeStack;
+  auto& types = GetScreens().typeStack;
   if (resetStack) types.clear();
   if (types.empty() || types.front() != className) types.insert(types.begin(), className);
-  S().current = next;
+  GetScreens().current = next;
   Attach(next);
   RaiseOpened(next);
   return next;
@@ -187,7 +187,7 @@ GameState* GameManager::OpenState(const std::string& className, bool resetStack)
 GameState* GameManager::OpenPopup(const std::string& className) {
   const std::string path = StatesPath() + className;
   if (!platform::Templates::Has(path)) {
-    kLog.Error("game could not find {}", className);
+    kGameManagerLog.Error("game could not find {}", className);
     return nullptr;
   }
   return OpenPopupFromTemplate(path, className);
@@ -198,7 +198,7 @@ GameState* GameManager::OpenPopupFromTemplate(std::string_view templatePath, con
   GameState* popup = Instantiate(std::string(templatePath), className);
   if (!popup) return nullptr;
   Prune();
-  S().stateStack.insert(S().stateStack.begin(), popup);
+  GetScreens().stateStack.insert(GetScreens().stateStack.begin(), popup);
   // A popup is a natural pause in what the screen shows: a good moment to
   // let go of what the screens before it loaded and no longer use.
   platform::resources::UnloadUnusedAssets();
@@ -210,7 +210,7 @@ GameState* GameManager::OpenPopupFromTemplate(std::string_view templatePath, con
 bool GameManager::ClosePopup(GameState* popup) {
   if (!popup) return false;
   Prune();
-  auto& stack = S().stateStack;
+  auto& stack = GetScreens().stateStack;
   auto it = std::find_if(stack.begin(), stack.end(), [popup](auto& r) { return r.get() == popup; });
   if (it == stack.end()) return false;
   stack.erase(it);
@@ -231,19 +231,19 @@ void GameManager::Back(GameState* gameState) {
   if (ClosePopup(gameState)) {
     // closed; fall through to the event
   } else if (gameState == CurrentState()) {
-    auto& types = S().typeStack;
+    auto& types = GetScreens().typeStack;
     if (types.size() > 1) {
       const std::string previous = types[1];
       const std::string path = StatesPath() + previous;
       if (!platform::Templates::Has(path)) {
-        kLog.Error("GameManager could not find {}", previous);
+        kGameManagerLog.Error("GameManager could not find {}", previous);
         return;
       }
       GameState* next = Instantiate(path, previous);
       if (!next) return;
       types.erase(types.begin());
       Close(gameState);
-      S().current = next;
+      GetScreens().current = next;
       Attach(next);
       RaiseOpened(next);
     }
@@ -257,7 +257,7 @@ void GameManager::Back(GameState* gameState) {
 GameState* GameManager::Reopen(GameState* screen) {
   if (!screen || screen->destroyed()) return nullptr;
   Prune();
-  auto& stack = S().stateStack;
+  auto& stack = GetScreens().stateStack;
   auto popup = std::find_if(stack.begin(), stack.end(), [screen](auto& r) { return r.get() == screen; });
   const bool isCurrent = screen == CurrentState();
   if (!isCurrent && popup == stack.end()) return nullptr;
@@ -267,14 +267,14 @@ GameState* GameManager::Reopen(GameState* screen) {
   platform::Transform& old = screen->transform();
   platform::Transform* parent = old.parent();
   const int place = old.GetSiblingIndex();
-  if (isCurrent) S().current = fresh;
+  if (isCurrent) GetScreens().current = fresh;
   else *popup = fresh;
   Attach(fresh);
   if (parent && fresh->transform().parent() == parent) fresh->transform().SetSiblingIndex(place);
   try {
     fresh->TakeOver(*screen);
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kGameManagerLog.Exception(e);
   }
   screen->object().world().Destroy(&screen->object());
   return fresh;
@@ -287,12 +287,12 @@ void GameManager::RouteBackKey() {
   try {
     target->Back();
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kGameManagerLog.Exception(e);
   }
 }
 
 void GameManager::OnEnable() {
-  S();
+  GetScreens();
   BackKeyRouter& r = Router();
   platform::Engine& engine = platform::CurrentEngine();
   if (r.engine != &engine) {

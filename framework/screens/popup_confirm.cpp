@@ -10,7 +10,7 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"Popup_Confirm"};
+const platform::Logger kPopupConfirmLog{"Popup_Confirm"};
 
 std::function<std::string(const std::string&)>& Localizer() {
   static std::function<std::string(const std::string&)> f;
@@ -32,7 +32,7 @@ std::string Popup_Confirm::Localize(const std::string& key) {
     try {
       return f(key);
     } catch (const std::exception& e) {
-      kLog.Exception(e);
+      kPopupConfirmLog.Exception(e);
     }
   }
   return key;
@@ -78,7 +78,7 @@ Popup_Confirm* Popup_Confirm::SetText(const std::string& desc, const std::option
   std::string text = desc;
   if (args) {
     if (auto formatted = CompositeFormat(desc, *args)) text = std::move(*formatted);
-    else kLog.Error("can't format \"{}\" with {} argument(s); shown as it is", desc, args->size());
+    else kPopupConfirmLog.Error("can't format \"{}\" with {} argument(s); shown as it is", desc, args->size());
   }
   if (auto* label = descLabel.get()) {
     // A localised label shapes right-to-left text; a plain one shows it as it is.
@@ -107,7 +107,7 @@ void Popup_Confirm::Close(bool isok) {
     try {
       callback(isok);
     } catch (const std::exception& e) {
-      kLog.Exception(e);
+      kPopupConfirmLog.Exception(e);
     }
   }
 }

@@ -27,7 +27,7 @@ void RegisterShakerComponents() {
 }
 
 namespace {
-const bool kRegistered = (RegisterShakerComponents(), true);
+const bool kRegisterShakersRegistered = (RegisterShakerComponents(), true);
 }  // namespace
 
 }  // namespace tessaro

@@ -14,7 +14,7 @@ namespace tessaro::storage {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr platform::Logger kLog{"PlayerPrefsEx"};
+constexpr platform::Logger kClearFolderLog{"PlayerPrefsEx"};
 
 // True when `inner` is `outer` or lies below it.
 bool Holds(const fs::path& outer, const fs::path& inner) {
@@ -41,7 +41,7 @@ const char* WhyNot(const fs::path& folder) {
 
 bool ClearAppFolder(const fs::path& folder) {
   if (const char* why = WhyNot(folder)) {
-    kLog.Error("Refusing to clear {}: {}", folder.string(), why);
+    kClearFolderLog.Error("Refusing to clear {}: {}", folder.string(), why);
     return false;
   }
   std::error_code ec;

@@ -21,7 +21,7 @@ using platform::Json;
 
 namespace {
 
-constexpr platform::Logger kLog{"PlayerPrefsEx"};
+constexpr platform::Logger kPlayerPrefsExLog{"PlayerPrefsEx"};
 // The largest record file read back; the profile is a few kilobytes.
 constexpr std::size_t kMaxObjectFileBytes = 16 * 1024 * 1024;
 
@@ -123,14 +123,14 @@ bool PlayerPrefsEx::WriteText(std::string_view key, const std::function<void(std
       fill(text);
       ShiftInPlace(text.data(), text.size(), Core::CryptoKey(), true);
       if (platform::files::WriteKeepingBackup(file, text, &error)) {
-        platform::saves::ReportSuccess(kLog, file);
+        platform::saves::ReportSuccess(kPlayerPrefsExLog, file);
         return true;
       }
     }
   } catch (const std::exception& e) {
     error = e.what();
   }
-  platform::saves::ReportFailure(kLog, file, error);
+  platform::saves::ReportFailure(kPlayerPrefsExLog, file, error);
   return false;
 }
 
@@ -145,7 +145,7 @@ bool PlayerPrefsEx::ReadText(std::string_view key, const Accept& accept) {
     ShiftInPlace(bytes.data(), bytes.size(), Core::CryptoKey(), false);
     return accept(bytes, reason);
   }, kMaxObjectFileBytes);
-  for (const auto& problem : read.problems) kLog.Error("Can't read file: {}", problem);
+  for (const auto& problem : read.problems) kPlayerPrefsExLog.Error("Can't read file: {}", problem);
   return read.bytes.has_value();
 }
 

@@ -13,9 +13,9 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"Timer"};
+const platform::Logger kTimerLog{"Timer"};
 
-struct State {
+struct TimerState {
   Timer* instance = nullptr;
   std::vector<Timer::TimeData> data;
   std::chrono::seconds deltaTime{0};
@@ -25,8 +25,8 @@ struct State {
   double retryAt = 0;
 };
 
-State& S() {
-  static State state;
+TimerState& GetTimerState() {
+  static TimerState state;
   static const bool registered = [] {
     platform::OnEngineReset([] { state = {}; });
     return true;
@@ -36,7 +36,7 @@ State& S() {
 }
 
 Timer::TimeData* Find(std::int32_t id) {
-  for (auto& entry : S().data)
+  for (auto& entry : GetTimerState().data)
     if (entry.id == id) return &entry;
   return nullptr;
 }
@@ -52,7 +52,7 @@ std::int64_t LocalOffset(std::time_t t) {
 
 Timer::LocalTime Timer::CurrentTime() {
   const auto now = platform::HasEngine() ? platform::CurrentEngine().time().Now() : std::chrono::system_clock::now();
-  return now + S().deltaTime;
+  return now + GetTimerState().deltaTime;
 }
 
 std::int64_t Timer::CurrentSeconds() {
@@ -60,13 +60,13 @@ std::int64_t Timer::CurrentSeconds() {
   return unix + LocalOffset(std::time_t(unix)) + kEpochOffset;
 }
 
-std::chrono::seconds Timer::DeltaTime() { return S().deltaTime; }
+std::chrono::seconds Timer::DeltaTime() { return GetTimerState().deltaTime; }
 
 bool Timer::Set(std::int32_t timerId, float duration, std::int64_t startTime) {
   TimeData* entry = Find(timerId);
   if (!entry) {
-    S().data.push_back(TimeData{timerId, 0, 0});
-    entry = &S().data.back();
+    GetTimerState().data.push_back(TimeData{timerId, 0, 0});
+    entry = &GetTimerState().data.back();
   }
   entry->duration = duration;
   entry->startTime = startTime == 0 ? CurrentSeconds() : startTime;
@@ -88,7 +88,7 @@ int Timer::GetRemainSeconds(std::int32_t timerId, float duration) {
 bool Timer::Exist(std::int32_t timerId) { return Find(timerId) != nullptr; }
 
 void Timer::Remove(std::int32_t timerId) {
-  const auto removed = std::erase_if(S().data, [timerId](const TimeData& e) { return e.id == timerId; });
+  const auto removed = std::erase_if(GetTimerState().data, [timerId](const TimeData& e) { return e.id == timerId; });
   if (removed > 0) Save();
 }
 
@@ -105,10 +105,10 @@ Timer::LocalTime Timer::UnixTimeToLocalTime(std::int64_t date) {
 void Timer::SyncTimer(std::int64_t unixTime) {
   if (unixTime < kEarliestTrustedTime) return;
   const auto now = platform::HasEngine() ? platform::CurrentEngine().time().Now() : std::chrono::system_clock::now();
-  S().deltaTime = std::chrono::floor<std::chrono::seconds>(UnixTimeToLocalTime(unixTime) - now);
+  GetTimerState().deltaTime = std::chrono::floor<std::chrono::seconds>(UnixTimeToLocalTime(unixTime) - now);
   constexpr std::chrono::hours k1800Days{24 * 1800};
-  if (S().deltaTime > k1800Days || S().deltaTime < -k1800Days)
-    kLog.Info("Timer synced {} s away from the device clock", S().deltaTime.count());
+  if (GetTimerState().deltaTime > k1800Days || GetTimerState().deltaTime < -k1800Days)
+    kTimerLog.Info("Timer synced {} s away from the device clock", GetTimerState().deltaTime.count());
 }
 
 void Timer::InitializeTimer() {
@@ -119,35 +119,35 @@ void Timer::InitializeTimer() {
   world.DontDestroyOnLoad(object);
 }
 
-Timer* Timer::Instance() { return S().instance; }
+Timer* Timer::Instance() { return GetTimerState().instance; }
 
-const std::vector<Timer::TimeData>& Timer::Data() { return S().data; }
+const std::vector<Timer::TimeData>& Timer::Data() { return GetTimerState().data; }
 
 void Timer::Clear() {
-  S().data.clear();
-  S().deltaTime = std::chrono::seconds(0);
+  GetTimerState().data.clear();
+  GetTimerState().deltaTime = std::chrono::seconds(0);
 }
 
 bool Timer::Save() {
-  const bool saved = PlayerPrefsEx::SetObject(kStoreKey, S().data);
-  S().unsaved = !saved;
-  if (!saved && platform::HasEngine()) S().retryAt = platform::CurrentEngine().time().realtime() + 1;
+  const bool saved = PlayerPrefsEx::SetObject(kStoreKey, GetTimerState().data);
+  GetTimerState().unsaved = !saved;
+  if (!saved && platform::HasEngine()) GetTimerState().retryAt = platform::CurrentEngine().time().realtime() + 1;
   return saved;
 }
 
-bool Timer::Unsaved() { return S().unsaved; }
+bool Timer::Unsaved() { return GetTimerState().unsaved; }
 
 void Timer::Update() {
-  if (S().unsaved && platform::CurrentEngine().time().realtime() >= S().retryAt) Save();
+  if (GetTimerState().unsaved && platform::CurrentEngine().time().realtime() >= GetTimerState().retryAt) Save();
 }
 
 void Timer::Awake() {
-  S().instance = this;
-  S().data = PlayerPrefsEx::GetObject(kStoreKey, S().data);
+  GetTimerState().instance = this;
+  GetTimerState().data = PlayerPrefsEx::GetObject(kStoreKey, GetTimerState().data);
 }
 
 void Timer::OnDestroy() {
-  if (S().instance == this) S().instance = nullptr;
+  if (GetTimerState().instance == this) GetTimerState().instance = nullptr;
 }
 
 void Timer::OnApplicationPause(bool) { Save(); }

@@ -17,7 +17,7 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"BadWordsFinder"};
+const platform::Logger kBadWordsFinderLog{"BadWordsFinder"};
 
 constexpr std::uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS | PCRE2_MULTILINE;
 // Bounds the engine's backtracking at one start position.
@@ -34,7 +34,7 @@ constexpr std::string_view kStep = "(?C)";
 // Words per combined alternation that `HasBadWord` scans in one pass.
 constexpr std::size_t kWordsPerScan = 256;
 
-const bool kRegistered = [] {
+const bool kBadWordsFinderRegistered = [] {
   platform::ComponentTypes::Register<BadWordsFinder>("BadWordsFinder");
   return true;
 }();
@@ -59,7 +59,7 @@ Code Compile(const std::string& pattern, bool quiet = false, bool jit = true) {
                           &offset, nullptr));
   if (!code) {
     if (quiet) return code;
-    kLog.Error("Can't compile the pattern {}: {} at {}", pattern, ErrorText(error), offset);
+    kBadWordsFinderLog.Error("Can't compile the pattern {}: {} at {}", pattern, ErrorText(error), offset);
     return code;
   }
   if (jit) pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);  // the interpreter serves when JIT is unavailable
@@ -131,7 +131,7 @@ Found Find(const pcre2_code* code, std::string_view subject, std::size_t offset,
     if (!s.reported) {
       std::string reason = rc == PCRE2_ERROR_CALLOUT ? fmt::format("more than {} matching steps", kStepBudget)
                                                      : ErrorText(rc);
-      kLog.Warning("Can't finish checking a text of {} bytes: {}", subject.size(), reason);
+      kBadWordsFinderLog.Warning("Can't finish checking a text of {} bytes: {}", subject.size(), reason);
       s.reported = true;
     }
     return Found::Error;
@@ -364,7 +364,7 @@ void BadWordsFinder::Awake() {
   if (badWords.empty()) return;
   std::optional<std::string> text = platform::resources::LoadText(badWords);
   if (!text) {
-    kLog.Error("Can't read file: {}", badWords);
+    kBadWordsFinderLog.Error("Can't read file: {}", badWords);
     return;
   }
   std::vector<std::string> words = SplitWordList(*text);

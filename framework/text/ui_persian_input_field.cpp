@@ -10,9 +10,9 @@
 namespace tessaro {
 namespace {
 
-const platform::Logger kLog{"UIPersianInputField"};
+const platform::Logger kUiPersianInputFieldLog{"UIPersianInputField"};
 
-const bool kRegistered = [] {
+const bool kUiPersianInputFieldRegistered = [] {
   platform::ComponentTypes::Register<UIPersianInputField>("UIPersianInputField");
   return true;
 }();
@@ -25,14 +25,14 @@ void UIPersianInputField::Awake() {
   // A label on the field's own object can't be copied alone: the copy would
   // bring another field (and another of this component) with it.
   if (!label || &label->object() == &object()) {
-    kLog.Warning("Can't find objects in {}", object().name());
+    kUiPersianInputFieldLog.Warning("Can't find objects in {}", object().name());
     SetEnabled(false);
     return;
   }
   inputField_ = field;
   inputText_ = SceneObjectEx::Clone<platform::ui::Text>(label->object(), true, true);
   if (!inputText_) {
-    kLog.Warning("Can't find objects in {}", object().name());
+    kUiPersianInputFieldLog.Warning("Can't find objects in {}", object().name());
     SetEnabled(false);
     return;
   }

@@ -15,7 +15,7 @@
 namespace brisk {
 namespace {
 
-constexpr platform::Logger kLog{"Ad"};
+constexpr platform::Logger kBriskAdLog{"Ad"};
 
 using infrastructure::model::AdPlaces;
 
@@ -95,7 +95,7 @@ void Ad::ShowRewarded(const Place* place, std::function<void(bool)> callback) {
 
 void Ad::OnRuntimeInitialize() {
   infrastructure::Ad::OnLateReward().Subscribe([](const Place& place) {
-    kLog.Info("{}: paying the late reward of {} gems", place.name, place.reward);
+    kBriskAdLog.Info("{}: paying the late reward of {} gems", place.name, place.reward);
     infrastructure::Profile::EarnGems(place);
     infrastructure::Profile::Save();
   });

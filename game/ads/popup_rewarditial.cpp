@@ -9,7 +9,7 @@
 
 namespace brisk {
 namespace {
-constexpr platform::Logger kLog{"Popup_Rewarditial"};
+constexpr platform::Logger kPopupRewarditialLog{"Popup_Rewarditial"};
 }
 
 void Popup_Rewarditial::DeclareMembers(tessaro::LayoutMembers& m) {
@@ -61,7 +61,7 @@ void Popup_Rewarditial::StartAd() {
   if (adPlace) {
     infrastructure::Ad::ShowRewarditial(*adPlace, callback);
   } else {
-    kLog.Error("the countdown ended before Setup named a placement; nothing is shown");
+    kPopupRewarditialLog.Error("the countdown ended before Setup named a placement; nothing is shown");
     tessaro::MonoEx::SafeInvoke(callback, false, false);
   }
   GameState::Back();

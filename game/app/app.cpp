@@ -37,7 +37,7 @@
 namespace brisk {
 namespace {
 
-constexpr platform::Logger kLog{"Brisk"};
+constexpr platform::Logger kAppLog{"Brisk"};
 
 // Far beyond any hand-written or recorded script; bigger is a wrong file.
 constexpr std::uintmax_t kMaxInputScriptBytes = 16u << 20;
@@ -80,7 +80,7 @@ bool ReadInputScript(const std::string& file, platform::Input& input) {
   }
   std::vector<std::string> problems;
   auto events = ParseInputScript(*text, problems);
-  for (const auto& p : problems) kLog.Warning("{}: {}", file, p);
+  for (const auto& p : problems) kAppLog.Warning("{}: {}", file, p);
   if (events.empty() && !problems.empty()) {
     std::cerr << "brisk: the input script " << file << " has no usable events\n";
     return false;

@@ -14,7 +14,7 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Brisk"};
+const platform::Logger kDesktopPluginLog{"Brisk"};
 
 // The plugin reads at most this much; a larger script is a wrong file.
 constexpr std::size_t kMaxScriptBytes = 1u << 20;
@@ -59,7 +59,7 @@ bool StartDesktopPlugin(const AppOptions& options) {
                        .script = options.pluginScript,
                        .seed = std::uint32_t(options.seed)});
   } catch (const platform::jni::JavaError& e) {
-    kLog.Exception(e);
+    kDesktopPluginLog.Exception(e);
     return false;
   }
   return true;

@@ -23,7 +23,7 @@
 namespace brisk {
 namespace {
 
-constexpr platform::Logger kLog{"KillSwitch"};
+constexpr platform::Logger kKillSwitchLog{"KillSwitch"};
 
 struct KillPoint {
   int frame = 0;
@@ -125,7 +125,7 @@ bool InstallKillSwitch(platform::Engine& engine) {
   if (!value || !*value) return false;
   const auto point = ParseKillPoint(value);
   if (!point) {
-    kLog.Error("BRISK_TEST_KILL_AT=\"{}\" is not FRAME or FRAME:CHANGE; no kill", value);
+    kKillSwitchLog.Error("BRISK_TEST_KILL_AT=\"{}\" is not FRAME or FRAME:CHANGE; no kill", value);
     return false;
   }
   // Lives as long as the process: the kill ends it, or the run ends first.

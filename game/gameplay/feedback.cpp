@@ -8,12 +8,12 @@
 
 namespace brisk::feedback {
 namespace {
-const platform::Logger kLog{"Sound"};
+const platform::Logger kFeedbackLog{"Sound"};
 }
 
 void PlaySound(std::string_view clip) {
   if (clip.empty()) return;
-  kLog.Info("{}", clip);
+  kFeedbackLog.Info("{}", clip);
   tessaro::AudioManager::PlaySound(clip);
 }
 

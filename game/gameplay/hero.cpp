@@ -19,7 +19,7 @@
 
 namespace brisk {
 namespace {
-const platform::Logger kLog{"Hero"};
+const platform::Logger kHeroLog{"Hero"};
 }
 
 platform::Transform* Hero::Visual() const { return visula.empty() ? &transform() : transform().Find(visula); }
@@ -91,7 +91,7 @@ void Hero::AddSize(float value) {
   // A size change that is not a number (a broken input or tuning value) is no
   // change: it must never reach the hero's scale, its collider or the camera.
   if (!std::isfinite(value)) {
-    if (!std::exchange(warnedSize_, true)) kLog.Warning("ignored a size change that is not a finite number");
+    if (!std::exchange(warnedSize_, true)) kHeroLog.Warning("ignored a size change that is not a finite number");
     value = 0;
   }
   platform::Vec2 bound = Config::Gameplay().scaleBound;
@@ -210,7 +210,7 @@ float Hero::ClipLength(int clip) const {
 void Hero::PlayClip(int clip) {
   lastClip_ = clip;
   tessaro::SimpleAnimation* a = Animator();
-  if (a && !a->PlayById(clip, false)) kLog.Warning("the animation player has no clip {}", clip);
+  if (a && !a->PlayById(clip, false)) kHeroLog.Warning("the animation player has no clip {}", clip);
 }
 
 }  // namespace brisk

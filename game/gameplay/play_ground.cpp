@@ -15,9 +15,9 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"PlayGround"};
+const platform::Logger kPlayGroundLog{"PlayGround"};
 
-const bool kResetRegistered = [] {
+const bool kPlayGroundResetRegistered = [] {
   platform::OnEngineReset([] {
     PlayGround::hero.reset();
     PlayGround::heroIllusion.reset();
@@ -57,7 +57,7 @@ void PlayGround::OnDestroy() {
 }
 
 void PlayGround::Load() {
-  (void)kResetRegistered;
+  (void)kPlayGroundResetRegistered;
   SetupGameplayPhysics();
   const Palette& palette = Factory::Palettes::For(PlayInfo::level.number, PlayInfo::level.theme == 0);
   ApplySky(palette);
@@ -74,10 +74,10 @@ void PlayGround::Load() {
 
 void PlayGround::LoadRoads() {
   const int theme = PlayInfo::level.theme;
-  if (!Factory::Roads::CreateStart(&transform(), theme)) kLog.Warning("theme {} has no start piece", theme);
+  if (!Factory::Roads::CreateStart(&transform(), theme)) kPlayGroundLog.Warning("theme {} has no start piece", theme);
   for (int index : PlayInfo::level.segments)
-    if (!Factory::Roads::Create(&transform(), theme, index)) kLog.Warning("theme {} has no piece {}", theme, index);
-  if (!Factory::Roads::CreateEnd(&transform(), theme)) kLog.Warning("theme {} has no end piece", theme);
+    if (!Factory::Roads::Create(&transform(), theme, index)) kPlayGroundLog.Warning("theme {} has no piece {}", theme, index);
+  if (!Factory::Roads::CreateEnd(&transform(), theme)) kPlayGroundLog.Warning("theme {} has no end piece", theme);
 }
 
 void PlayGround::ResetHero() {
@@ -87,7 +87,7 @@ void PlayGround::ResetHero() {
   platform::Object* created = Factory::Heros::Create(&transform());
   Hero* h = created ? created->GetComponent<Hero>() : nullptr;
   if (!h) {
-    kLog.Error("the hero template has no Hero component");
+    kPlayGroundLog.Error("the hero template has no Hero component");
     return;
   }
   hero = h->Setup(PlayInfo::heroId);
@@ -101,7 +101,7 @@ void PlayGround::LoadFollowed() {
   platform::Object* carrier = Factory::Followeds::Create(&transform());
   Followed* food = carrier ? carrier->GetComponent<Followed>() : nullptr;
   if (!food) {
-    kLog.Error("the food carrier template has no Followed component");
+    kPlayGroundLog.Error("the food carrier template has no Followed component");
     return;
   }
   followed = food->Setup(PlayInfo::foodId);
@@ -111,7 +111,7 @@ void PlayGround::LoadIllusion() {
   platform::Object* created = Factory::Heros::CreateIllusion(&transform());
   HeroIllusion* illusion = created ? created->GetComponent<HeroIllusion>() : nullptr;
   if (!illusion) {
-    kLog.Error("the illusion template has no HeroIllusion component");
+    kPlayGroundLog.Error("the illusion template has no HeroIllusion component");
     return;
   }
   heroIllusion = illusion;

@@ -6,7 +6,7 @@
 
 namespace brisk {
 namespace {
-const platform::Logger kLog{"Config"};
+const platform::Logger kConfigLog{"Config"};
 
 int ParseIntOr(const std::string& text, int fallback) {
   try {
@@ -38,10 +38,10 @@ void Config::Save(std::string_view json) {
   std::string error;
   platform::RecordIssues issues;
   if (!platform::FromJsonText(std::string(json), parsed, &error)) {
-    kLog.Error("Can't parse the dynamic model: {}", error);
+    kConfigLog.Error("Can't parse the dynamic model: {}", error);
     return;
   }
-  for (const auto& issue : issues.issues()) kLog.Warning("Dynamic model: {}", issue);
+  for (const auto& issue : issues.issues()) kConfigLog.Warning("Dynamic model: {}", issue);
   Instance().dynamicModel = std::move(parsed);
   Save();
 }
@@ -60,7 +60,7 @@ void Config::OverlayDailyReward(const RemoteGet& get) {
     std::string error;
     platform::RecordIssues issues;
     if (!platform::FromJsonText(text, remote, &error)) {
-      kLog.Error("Can't parse the remote daily reward: {}", error);
+      kConfigLog.Error("Can't parse the remote daily reward: {}", error);
       return;
     }
     if (remote.dailyreward > 0) current = std::move(remote);

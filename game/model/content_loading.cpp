@@ -8,7 +8,7 @@
 
 namespace brisk::content {
 namespace {
-const platform::Logger kLog{"Factory"};
+const platform::Logger kContentLoadingLog{"Factory"};
 }
 
 std::vector<std::string> List(std::string_view folder) {
@@ -46,7 +46,7 @@ std::optional<LevelConfig> LoadLevel(std::string_view path, std::vector<std::str
   if (byPath) level->segments.clear();
   if (listing.empty()) {
     // The theme's own fault, reported once for the theme by whoever looks at it.
-    kLog.Warning("{}: theme: {} holds no road pieces", file, folder);
+    kContentLoadingLog.Warning("{}: theme: {} holds no road pieces", file, folder);
     return level;
   }
   auto lay = [&](std::string field, int index) {
@@ -106,7 +106,7 @@ std::shared_ptr<const HerosConfig> LoadHeroSet(std::string_view path, std::vecto
 }
 
 void Report(const std::vector<std::string>& problems) {
-  for (const auto& problem : problems) kLog.Error("{}", problem);
+  for (const auto& problem : problems) kContentLoadingLog.Error("{}", problem);
 }
 
 }  // namespace brisk::content

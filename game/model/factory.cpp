@@ -14,7 +14,7 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Factory"};
+const platform::Logger kFactoryLog{"Factory"};
 
 struct Caches {
   std::vector<std::string> levels;
@@ -40,14 +40,14 @@ int Wrap(int index, std::size_t size) { return size == 0 ? index : index % stati
 const std::vector<std::string>& CachedListing(std::vector<std::string>& slot, const char* folder) {
   if (slot.empty()) {
     slot = content::List(folder);
-    if (slot.empty()) kLog.Warning("{} holds no content", folder);
+    if (slot.empty()) kFactoryLog.Warning("{} holds no content", folder);
   }
   return slot;
 }
 
 platform::Object* CreateTemplate(std::string_view path, platform::Transform* parent) {
   if (!platform::Templates::Has(path)) {
-    kLog.Error("{}: template not found", path);
+    kFactoryLog.Error("{}: template not found", path);
     return nullptr;
   }
   return platform::Templates::Instantiate(path, parent);
@@ -75,14 +75,14 @@ platform::Object* Factory::Roads::Create(platform::Transform* parent, int themeI
   std::vector<std::string> listing = All(themeId);
   int at = Wrap(index, listing.size());
   if (at < 0 || at >= static_cast<int>(listing.size())) {
-    kLog.Error("{}: no road piece at index {}", Folder(themeId), index);
+    kFactoryLog.Error("{}: no road piece at index {}", Folder(themeId), index);
     return nullptr;
   }
   // The start and end pieces are members of the listing too, but a road only
   // begins and ends with them: one laid between (an index that wraps past a
   // short theme's pieces) would put the finish in the middle of the road.
   if (content::IsEndPiece(listing[at])) {
-    kLog.Error("{}: index {} is \"{}\", which is never laid between the start and the end; left out",
+    kFactoryLog.Error("{}: index {} is \"{}\", which is never laid between the start and the end; left out",
                Folder(themeId), index, listing[at]);
     return nullptr;
   }
@@ -118,7 +118,7 @@ const std::vector<std::shared_ptr<const HerosConfig>>& Factory::Heros::All() {
     for (const auto& path : content::List(content::kHeroesFolder))
       sets.push_back(content::LoadHeroSet(path, problems));
     content::Report(problems);
-    if (sets.empty()) kLog.Warning("{} holds no hero sets", content::kHeroesFolder);
+    if (sets.empty()) kFactoryLog.Warning("{} holds no hero sets", content::kHeroesFolder);
   }
   return sets;
 }
@@ -183,7 +183,7 @@ platform::Object* Factory::Followeds::CreateVisual(platform::Transform* parent, 
   const auto& all = All();
   int at = Wrap(index, all.size());
   if (at < 0 || at >= static_cast<int>(all.size())) {
-    kLog.Error("{}: no food at index {}", content::kFoodsFolder, index);
+    kFactoryLog.Error("{}: no food at index {}", content::kFoodsFolder, index);
     return nullptr;
   }
   return platform::Templates::Instantiate(all[at], parent);

@@ -8,7 +8,7 @@
 
 namespace brisk {
 namespace {
-const platform::Logger kLog{"Profile"};
+const platform::Logger kProfileLog{"Profile"};
 }
 
 void Profile::Initialize() { infrastructure::Profile::SetDataType<ProfileModel>(); }
@@ -17,7 +17,7 @@ ProfileModel& Profile::Data() {
   if (auto* data = infrastructure::Profile::GetData<ProfileModel>()) return *data;
   // The start-up hook did not run: switch the type now, keeping what the
   // live record already holds.
-  kLog.Warning("The game's record type was not set; setting it now");
+  kProfileLog.Warning("The game's record type was not set; setting it now");
   std::string held = infrastructure::Profile::ToJsonText();
   Initialize();
   ProfileModel& data = *infrastructure::Profile::GetData<ProfileModel>();

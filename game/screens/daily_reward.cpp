@@ -20,21 +20,21 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Daily Reward"};
+const platform::Logger kDailyRewardLog{"Daily Reward"};
 using tessaro::MobileNotification;
 using tessaro::Timer;
 
-struct State {
+struct DailyRewardState {
   platform::EventToken loadCompleted = 0, scheduling = 0;
   int claims = 0;
   platform::Ref<UiDailyReward> button;
   std::string lastLabel;  // what the button last showed, for the summary
 };
-State& S() {
-  static State state;
+DailyRewardState& GetDailyRewardState() {
+  static DailyRewardState state;
   return state;
 }
-const bool kResetRegistered = (platform::OnEngineReset([] { DailyReward::ResetStatics(); }), true);
+const bool kDailyRewardResetRegistered = (platform::OnEngineReset([] { DailyReward::ResetStatics(); }), true);
 
 // The label's text: through its localised text when it has one, so the
 // ready text follows the language and is shaped; the time is shown as it is.
@@ -66,32 +66,32 @@ void ShowOnLabel(platform::ui::Text* label, const std::string& key, const std::s
 
 }  // namespace
 
-void DailyReward::ResetStatics() { S() = {}; }
+void DailyReward::ResetStatics() { GetDailyRewardState() = {}; }
 
 void DailyReward::Initialize() {
   auto& completed = infrastructure::Loader::OnLoadCompleted();
-  completed.Unsubscribe(S().loadCompleted);
-  S().loadCompleted = completed.Subscribe(&DailyReward::OnLoadCompleted);
+  completed.Unsubscribe(GetDailyRewardState().loadCompleted);
+  GetDailyRewardState().loadCompleted = completed.Subscribe(&DailyReward::OnLoadCompleted);
 }
 
 void DailyReward::OnLoadCompleted() {
-  kLog.Info("Initialized daily reward.");
+  kDailyRewardLog.Info("Initialized daily reward.");
   const std::string text = infrastructure::Analytics::RemoteConfig::Get("dailyreward", std::string_view(""));
-  if (text.size() >= 5) kLog.Info("Remote config -> dailyreward received! {}", text);
+  if (text.size() >= 5) kDailyRewardLog.Info("Remote config -> dailyreward received! {}", text);
   Config::OverlayDailyReward();
   const model::DailyReward& daily = Config::DailyReward();
   if (infrastructure::Profile::IsFirstSession()) Timer::Set(daily.timerId, float(kFirstSessionSeconds));
   auto& scheduling = MobileNotification::OnScheduleNotification();
-  scheduling.Unsubscribe(S().scheduling);
-  S().scheduling = 0;
+  scheduling.Unsubscribe(GetDailyRewardState().scheduling);
+  GetDailyRewardState().scheduling = 0;
   if (daily.interval > 10 && daily.notificationText.size() >= 5)
-    S().scheduling = scheduling.Subscribe(&DailyReward::ScheduleReminder);
+    GetDailyRewardState().scheduling = scheduling.Subscribe(&DailyReward::ScheduleReminder);
 }
 
-bool DailyReward::ReminderSubscribed() { return S().scheduling != 0; }
+bool DailyReward::ReminderSubscribed() { return GetDailyRewardState().scheduling != 0; }
 
 void DailyReward::ScheduleReminder() {
-  kLog.Info("Schedule daily reward notification.");
+  kDailyRewardLog.Info("Schedule daily reward notification.");
   const model::DailyReward& daily = Config::DailyReward();
   const int remaining = Timer::GetRemainSeconds(daily.timerId, float(daily.interval));
   // Ready (or nearly): remind a while after leaving, never at once.
@@ -115,13 +115,13 @@ Popup_Chest* DailyReward::Claim() {
   chest->Setup(daily.reward, kPlacement, [timerId = daily.timerId, interval = daily.interval] {
     // Paid: only now does the wait for the next one begin.
     Timer::Set(timerId, float(interval));
-    ++S().claims;
-    if (UiDailyReward* button = S().button.get()) button->Refresh();
+    ++GetDailyRewardState().claims;
+    if (UiDailyReward* button = GetDailyRewardState().button.get()) button->Refresh();
   });
   return chest;
 }
 
-int DailyReward::ClaimsThisRun() { return S().claims; }
+int DailyReward::ClaimsThisRun() { return GetDailyRewardState().claims; }
 
 // --- the button ------------------------------------------------------------------
 
@@ -131,11 +131,11 @@ void UiDailyReward::DeclareMembers(tessaro::LayoutMembers& m) {
   m.Bind("animator", animator, tessaro::LayoutMembers::Optional);
 }
 
-UiDailyReward* UiDailyReward::Current() { return S().button.get(); }
+UiDailyReward* UiDailyReward::Current() { return GetDailyRewardState().button.get(); }
 
 void UiDailyReward::Start() {
   EnsureBound();
-  S().button = platform::Ref<UiDailyReward>(this);
+  GetDailyRewardState().button = platform::Ref<UiDailyReward>(this);
   if (auto* b = button.get(); b && !subscribed_) {
     subscribed_ = true;
     b->onClick.Subscribe([this] { OnClick(); });
@@ -173,7 +173,7 @@ void UiDailyReward::Refresh() {
   }
   ready_ = ready;
   shownOnce_ = true;
-  if (auto* l = label.get()) S().lastLabel = l->text();
+  if (auto* l = label.get()) GetDailyRewardState().lastLabel = l->text();
 }
 
 platform::Task<> UiDailyReward::Watch() {
@@ -195,7 +195,7 @@ platform::Json MetaSummary() {
   j["claimed"] = DailyReward::ClaimsThisRun();
   j["reminder"] = DailyReward::ReminderSubscribed();
   if (UiDailyReward* b = UiDailyReward::Current(); b && b->label) j["label"] = b->label->text();
-  else if (!S().lastLabel.empty()) j["label"] = S().lastLabel;
+  else if (!GetDailyRewardState().lastLabel.empty()) j["label"] = GetDailyRewardState().lastLabel;
   return j;
 }
 

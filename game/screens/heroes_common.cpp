@@ -19,7 +19,7 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Heroes"};
+const platform::Logger kHeroesCommonLog{"Heroes"};
 
 struct ChestRun {
   bool rolled = false;
@@ -41,7 +41,7 @@ void LayoutBoundItem::EnsureBound() {
   if (bound_) return;
   std::vector<std::string> problems;
   BindLayout(problems);
-  for (const auto& p : problems) kLog.Warning("\"{}\": {}", object().name(), p);
+  for (const auto& p : problems) kHeroesCommonLog.Warning("\"{}\": {}", object().name(), p);
 }
 
 // --- chests ------------------------------------------------------------------

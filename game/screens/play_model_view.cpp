@@ -23,7 +23,7 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Meta"};
+const platform::Logger kPlayModelViewLog{"Meta"};
 
 // The counters' jiggle and click sounds draw from a source of their own:
 // the game's seeded rolls (rewards, chests) must not depend on what the
@@ -113,7 +113,7 @@ void UiPlayModelView::DeclareMembers(tessaro::LayoutMembers& m) {
       type = Type(i);
       return;
     }
-  kLog.Warning("\"{}\": no view type \"{}\"; it shows the profile's gems", object().name(), typeName_);
+  kPlayModelViewLog.Warning("\"{}\": no view type \"{}\"; it shows the profile's gems", object().name(), typeName_);
 }
 
 void UiPlayModelView::Start() {

@@ -22,7 +22,7 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Popup_Heros"};
+const platform::Logger kPopupHerosLog{"Popup_Heros"};
 
 int SetCount() { return static_cast<int>(Factory::Heros::All().size()); }
 
@@ -215,7 +215,7 @@ void Popup_Heros::Purchase() {
   UpdateUnlockButton();
   const auto price = Price();
   if (!price) {
-    kLog.Warning("set {} has no price: not for sale", SetIndex());
+    kPopupHerosLog.Warning("set {} has no price: not for sale", SetIndex());
     return;
   }
   // The gems go only for a hero to give.

@@ -16,14 +16,14 @@
 namespace brisk {
 namespace {
 
-constexpr platform::Logger kLog{"Loading"};
+constexpr platform::Logger kPopupLoadingLog{"Loading"};
 
-struct State {
+struct PopupLoadingState {
   platform::Ref<Popup_Loading> instance;
   int count = 0;
   platform::EventToken loadCompleted = 0;
 };
-State& S() { return platform::PerEngine<State>(); }
+PopupLoadingState& GetPopupLoadingState() { return platform::PerEngine<PopupLoadingState>(); }
 
 using infrastructure::Analytics;
 using infrastructure::model::Update;
@@ -31,16 +31,16 @@ using infrastructure::model::Update;
 }  // namespace
 
 Popup_Loading* Popup_Loading::Instance() {
-  Popup_Loading* popup = S().instance.get();
+  Popup_Loading* popup = GetPopupLoadingState().instance.get();
   return popup && !popup->destroyed() ? popup : nullptr;
 }
 
-int Popup_Loading::Count() { return S().count; }
+int Popup_Loading::Count() { return GetPopupLoadingState().count; }
 
 bool Popup_Loading::ForcedUpdate() { return infrastructure::Config::Update().mode == Update::Force; }
 
 void Popup_Loading::Show() {
-  State& s = S();
+  PopupLoadingState& s = GetPopupLoadingState();
   ++s.count;
   if (Instance()) return;
   auto* popup = tessaro::GameManager::OpenPopup<Popup_Loading>();
@@ -52,7 +52,7 @@ void Popup_Loading::Show() {
 }
 
 void Popup_Loading::Hide() {
-  State& s = S();
+  PopupLoadingState& s = GetPopupLoadingState();
   Popup_Loading* popup = Instance();
   if (!popup || ForcedUpdate()) return;
   --s.count;
@@ -75,7 +75,7 @@ void Popup_Loading::DeclareMembers(tessaro::LayoutMembers& m) {
 void Popup_Loading::Start() {
   if (auto* b = updateButton.get()) {
     updateToken_ = b->onClick.Subscribe([] {
-      kLog.Info("Update: opening the store page, then quitting");
+      kPopupLoadingLog.Info("Update: opening the store page, then quitting");
       infrastructure::SocialAndSharing::OpenPage();
       platform::CurrentEngine().RequestQuit();
     });
@@ -107,17 +107,17 @@ void Loading::ReadRemoteUpdateMode() {
   auto& update = infrastructure::Config::Instance().update;
   const int mode = Analytics::RemoteConfig::Get(Popup_Loading::kUpdateModeKey, std::int32_t(update.mode));
   if (mode < Update::Null || mode > Update::Force) {
-    kLog.Warning("{}: {} is not 0, 1 or 2; the update mode stays {}", Popup_Loading::kUpdateModeKey, mode,
+    kPopupLoadingLog.Warning("{}: {} is not 0, 1 or 2; the update mode stays {}", Popup_Loading::kUpdateModeKey, mode,
                  int(update.mode));
     return;
   }
-  if (mode != update.mode) kLog.Info("The remote configuration sets the update mode to {}", mode);
+  if (mode != update.mode) kPopupLoadingLog.Info("The remote configuration sets the update mode to {}", mode);
   update.mode = static_cast<Update::Mode>(mode);
 }
 
 void Loading::OnRuntimeInitialize() {
   Popup_Loading::Show();
-  State& s = S();
+  PopupLoadingState& s = GetPopupLoadingState();
   auto& completed = infrastructure::Loader::OnLoadCompleted();
   if (s.loadCompleted) completed.Unsubscribe(s.loadCompleted);
   s.loadCompleted = completed.Subscribe([] {

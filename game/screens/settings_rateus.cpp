@@ -20,7 +20,7 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Settings"};
+const platform::Logger kSettingsRateusLog{"Settings"};
 
 // A toggle's check mark and a field's text are the children a layout gives
 // them ("Check", "Text"), when the layout sets none.
@@ -93,7 +93,7 @@ void Popup_Settings::Back() {
 
 bool Popup_Settings::EnterCode(const std::string& code) {
   if (!infrastructure::Config::IsDebugCode(code)) return false;
-  if (!infrastructure::Config::DebugMode()) kLog.Info("Debug mode on");
+  if (!infrastructure::Config::DebugMode()) kSettingsRateusLog.Info("Debug mode on");
   infrastructure::Config::SetDebugMode(true);
   return true;
 }

@@ -9,7 +9,7 @@
 
 namespace infrastructure {
 namespace {
-constexpr platform::Logger kLog{"Ad"};
+constexpr platform::Logger kAdLog{"Ad"};
 }  // namespace
 
 namespace ad_detail {
@@ -31,7 +31,7 @@ void Ad::Register(std::shared_ptr<IProvider> owned, IProvider* provider, std::we
   s.component = !life.expired();
   s.life = std::move(life);
   provider->SetCanLoad([](Type type) { return CanLoad(type); });
-  kLog.Info("Initialized with Ad provider: {}", provider->Name());
+  kAdLog.Info("Initialized with Ad provider: {}", provider->Name());
   Loader::OnLoadCompleted().Subscribe([] { CheckRemoteConfig(); });
 }
 

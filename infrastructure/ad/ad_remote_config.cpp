@@ -12,7 +12,7 @@
 namespace infrastructure {
 namespace {
 
-constexpr platform::Logger kLog{"Ad"};
+constexpr platform::Logger kAdRemoteConfigLog{"Ad"};
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -51,7 +51,7 @@ std::vector<int> Ad::ParsePoints(const std::string& text) {
 }
 
 void Ad::CheckRemoteConfig() {
-  kLog.Info("Check advertisement remote config");
+  kAdRemoteConfigLog.Info("Check advertisement remote config");
   using Remote = Analytics::RemoteConfig;
   auto& places = Config::AdPlaces();
   places.bannerHeight = Remote::Get("ad_banner_height", places.bannerHeight);

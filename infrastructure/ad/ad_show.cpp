@@ -34,7 +34,7 @@ class AdWatch : public platform::Component {
 
 namespace {
 
-constexpr platform::Logger kLog{"Ad"};
+constexpr platform::Logger kAdShowLog{"Ad"};
 using ad_detail::Request;
 using ad_detail::S;
 using RequestPtr = std::shared_ptr<Request>;
@@ -89,11 +89,11 @@ void Answer(const RequestPtr& request, bool succeed, bool rewarded, const std::s
   // throw, or closed before the reward came) still pays it, once.
   if (succeed && rewarded && !request->rewardPaid) {
     request->rewardPaid = true;
-    kLog.Warning("{}: the provider reported a reward after the request had completed; it is handed on", name);
+    kAdShowLog.Warning("{}: the provider reported a reward after the request had completed; it is handed on", name);
     Ad::OnLateReward().Raise(request->place);
     return;
   }
-  kLog.Warning("{}: the provider answered {} after the request had completed; ignored", name,
+  kAdShowLog.Warning("{}: the provider answered {} after the request had completed; ignored", name,
                succeed ? "success" : "failure (" + reason + ")");
 }
 
@@ -107,8 +107,8 @@ void EnsureWatch() {
 }
 
 void Mismatch(const char* operation, const AdPlace& place) {
-  kLog.Error("Type mismatch on {}({})!", operation, AdPlace::kTextForm);
-  kLog.Info("{} is a placement of type \"{}\": not shown", place.name,
+  kAdShowLog.Error("Type mismatch on {}({})!", operation, AdPlace::kTextForm);
+  kAdShowLog.Info("{} is a placement of type \"{}\": not shown", place.name,
             Analytics::Ad::GetFormatString(place.type));
 }
 
@@ -123,7 +123,7 @@ void AdWatch::Update() {
     if (request->done) continue;
     request->remaining -= step;
     if (request->remaining > 0) continue;
-    kLog.Warning("{}: the provider has not answered in {} s; the request fails", request->place.name,
+    kAdShowLog.Warning("{}: the provider has not answered in {} s; the request fails", request->place.name,
                  Config::AdPlaces().showTimeout);
     Fail(request, Ad::kReasonTimeout);
   }
@@ -144,7 +144,7 @@ void Ad::Show(const Place& place, Completion completion) {
     Count(place, &Counts::requests);
     IProvider* provider = Provider();
     if (!provider) {
-      kLog.Warning("No ad provider is registered; {} is not shown", place.name);
+      kAdShowLog.Warning("No ad provider is registered; {} is not shown", place.name);
       Fail(request, kReasonNoProvider);
       return;
     }
@@ -164,12 +164,12 @@ void Ad::Show(const Place& place, Completion completion) {
     const std::exception_ptr error = std::current_exception();
     if (request->done) {
       // It answered first: the answer stands.
-      kLog.Warning("{}: the provider threw after answering", place.name);
-      kLog.Exception(error);
+      kAdShowLog.Warning("{}: the provider threw after answering", place.name);
+      kAdShowLog.Exception(error);
       return;
     }
     SetTimeScale(request->timeScale);
-    kLog.Exception(error);
+    kAdShowLog.Exception(error);
     Fail(request, kReasonException);
   }
 }

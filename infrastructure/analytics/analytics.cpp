@@ -13,7 +13,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Analytics"};
+const platform::Logger kAnalyticsLog{"Analytics"};
 
 std::atomic<std::shared_ptr<Analytics::IAnalytics>> backend;
 std::atomic<int> remoteConfigTries{0};
@@ -73,7 +73,7 @@ void ResetAll() {
   analytics_detail::ResetResources();
 }
 
-const bool kResetRegistered = (platform::OnEngineReset(&ResetAll), true);
+const bool kAnalyticsResetRegistered = (platform::OnEngineReset(&ResetAll), true);
 
 // The currency events gathered since the last one-second pass go out when
 // the game quits or goes to the background: that pass may never come.
@@ -122,11 +122,11 @@ void SendScope::Defer(std::string type, std::string condition, std::string stack
 }  // namespace analytics_detail
 
 void Analytics::Initialize(std::shared_ptr<IAnalytics> b) {
-  (void)kResetRegistered;
+  (void)kAnalyticsResetRegistered;
   if (!b) return;
   std::shared_ptr<IAnalytics> none;
   if (!backend.compare_exchange_strong(none, b)) return;
-  kLog.Info("Initialized with analytic instance: {}", b->Name());
+  kAnalyticsLog.Info("Initialized with analytic instance: {}", b->Name());
   Loader::AddPreloadAction(10, &PreloadFetch);
   Loader::AddPostloadAction(80, &WaitForRemoteConfig);
   logToken = platform::log::ThreadedStream().Subscribe(
@@ -145,7 +145,7 @@ void Analytics::SetUserProperty(const std::string& key, const std::string& value
   try {
     b->SetUserProperty(key, value);
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kAnalyticsLog.Exception(e);
   }
 }
 
@@ -178,7 +178,7 @@ void StartFetch() {
     b->FetchRemoteConfig(&OnRemoteConfigFetched);
   } catch (const std::exception& e) {
     // No answer will come for this attempt, so it counts as failed.
-    kLog.Exception(e);
+    kAnalyticsLog.Exception(e);
     OnRemoteConfigFetched(false);
   }
 }
@@ -190,12 +190,12 @@ platform::Task<> Analytics::WaitAndFetchRemoteConfig(float delay) {
 }
 
 platform::Task<> Analytics::WaitForRemoteConfig() {
-  kLog.Info("Wait for remote config...");
+  kAnalyticsLog.Info("Wait for remote config...");
   auto watch = tessaro::StopWatch::Create();
   // A named awaiter: g++ 12 destroys temporaries of a co_await expression twice.
   auto received = platform::Until([&] { return remoteConfigReceived.load() || watch.Timer() >= kRemoteConfigWaitSeconds; });
   co_await received;
-  kLog.Info("Remote config received? {}", remoteConfigReceived.load() ? "True" : "False");
+  kAnalyticsLog.Info("Remote config received? {}", remoteConfigReceived.load() ? "True" : "False");
   SetUserProperty(events::kMarket, events::kMarketValue);
   SetUserProperty(events::kAppType, events::kAppTypeValue);
 }

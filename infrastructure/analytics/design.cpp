@@ -11,7 +11,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Analytics"};
+const platform::Logger kDesignLog{"Analytics"};
 
 // When the sender was first used, on a monotonic clock: moving the device's
 // date must not change "session_time". The engine's real time when one runs
@@ -96,9 +96,9 @@ void Analytics::Design::NewEvent(std::string_view eventName, std::string_view js
     std::string names = ProviderNames(providers);
     if (auto b = Backend()) b->LogEvent(names, std::string(eventName), std::string(jsonParams));
   } catch (const std::exception& e) {
-    kLog.Error("Can't send event {}: {}", eventName, e.what());
+    kDesignLog.Error("Can't send event {}: {}", eventName, e.what());
   } catch (...) {
-    kLog.Error("Can't send event {}", eventName);
+    kDesignLog.Error("Can't send event {}", eventName);
   }
 }
 
@@ -114,7 +114,7 @@ void Analytics::Design::NewEvent(Provider providers, std::string_view eventName,
     json = Jsoner::GetJsonAndClear();
   } catch (const std::exception& e) {
     Jsoner::GetJsonAndClear();  // never leave members for the next event
-    kLog.Error("Can't build event {}: {}", eventName, e.what());
+    kDesignLog.Error("Can't build event {}: {}", eventName, e.what());
     return;
   }
   NewEvent(eventName, json, providers);
@@ -137,7 +137,7 @@ void Analytics::Design::AppendDefaults() {
     try {
       Jsoner::AddParams(onDefaulParams());
     } catch (const std::exception& e) {
-      kLog.Error("Default parameters failed: {}", e.what());
+      kDesignLog.Error("Default parameters failed: {}", e.what());
     }
   }
   Jsoner::Add(events::kSessionNumber, std::int32_t(Profile::Sessions()));
@@ -147,7 +147,7 @@ void Analytics::Design::AppendDefaults() {
     try {
       online = onlineCheck();
     } catch (const std::exception& e) {
-      kLog.Error("Online check failed: {}", e.what());
+      kDesignLog.Error("Online check failed: {}", e.what());
     }
   }
   Jsoner::Add(events::kInternet, online ? "Online" : "Offline");

@@ -8,7 +8,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Analytics"};
+const platform::Logger kJsonerLog{"Analytics"};
 
 // The members of the event being built, joined by ","; reused, never reallocated per event.
 std::string& Members() {
@@ -107,7 +107,7 @@ void Analytics::Jsoner::Add(std::string_view key, float value) {
 void Analytics::Jsoner::AddParams(std::span<const Value> params) {
   analytics_detail::SendScope scope;
   if (params.size() % 2 != 0) {
-    kLog.Error("Params must contain pair of Key-Value!");
+    kJsonerLog.Error("Params must contain pair of Key-Value!");
     return;
   }
   for (std::size_t i = 0; i < params.size(); i += 2) {

@@ -20,7 +20,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Analytics"};
+const platform::Logger kRecordingAnalyticsLog{"Analytics"};
 std::weak_ptr<RecordingAnalytics> registered;
 
 std::string ErrnoText() { return std::strerror(errno); }
@@ -164,7 +164,7 @@ void RecordingAnalytics::ReportFileProblem(const std::string& problem) {
   }
   // A warning: the events stay in memory, and a data folder that can't be
   // written is already told to the player once by the save status.
-  if (!problem.empty()) kLog.Warning("{}", problem);
+  if (!problem.empty()) kRecordingAnalyticsLog.Warning("{}", problem);
 }
 
 void RecordingAnalytics::FetchRemoteConfig(std::function<void(bool success)> onReceived) {
@@ -191,7 +191,7 @@ void RecordingAnalytics::FetchRemoteConfig(std::function<void(bool success)> onR
       }
     }
   }
-  if (!problem.empty()) kLog.Error("{}", problem);
+  if (!problem.empty()) kRecordingAnalyticsLog.Error("{}", problem);
   if (platform::HasEngine()) platform::CurrentScheduler().Spawn(Deliver(std::move(onReceived), success));
   else onReceived(success);
 }

@@ -8,7 +8,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Analytics"};
+const platform::Logger kReportsLog{"Analytics"};
 
 template <class T>
 T GetRemote(std::string_view key, T defaultValue) {
@@ -17,7 +17,7 @@ T GetRemote(std::string_view key, T defaultValue) {
   try {
     return b->GetRemoteConfigValue(std::string(key), defaultValue);
   } catch (const std::exception& e) {
-    kLog.Error("Can't read remote config {}: {}", key, e.what());
+    kReportsLog.Error("Can't read remote config {}: {}", key, e.what());
     return defaultValue;
   }
 }

@@ -6,7 +6,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Analytics"};
+const platform::Logger kResourcesLog{"Analytics"};
 
 struct CacheItem {
   Analytics::Provider providers = Analytics::Provider::Default;
@@ -67,7 +67,7 @@ void Analytics::Resources::SendCached() {
       Design::NewEvent(c.providers, c.eventName, true,
                        {events::kCurrency, c.currency, events::kValue, c.value, events::kItemCategory, c.item});
     } catch (const std::exception& e) {
-      kLog.Error("Can't send {}: {}", c.eventName, e.what());
+      kResourcesLog.Error("Can't send {}: {}", c.eventName, e.what());
     }
   }
 }

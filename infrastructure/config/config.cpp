@@ -6,7 +6,7 @@
 
 namespace infrastructure {
 namespace {
-const platform::Logger kLog{"Config"};
+const platform::Logger kConfigLog{"Config"};
 }
 
 bool Config::IsDebugCode(std::string_view code) {
@@ -18,7 +18,7 @@ bool Config::DebugMode() { return platform::prefs::GetInt(kDebugModeKey, 0) > 0;
 
 void Config::SetDebugMode(bool on) {
   platform::prefs::SetInt(kDebugModeKey, on ? 1 : 0);
-  kLog.Info("Debug mode {}", on ? "on" : "off");
+  kConfigLog.Info("Debug mode {}", on ? "on" : "off");
   OnDebugModeChanged().Raise(on);
   if (on) Ad::SetBanner(false);
 }

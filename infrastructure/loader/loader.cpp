@@ -16,9 +16,9 @@
 namespace infrastructure {
 namespace {
 
-constexpr platform::Logger kLog{"Loader"};
+constexpr platform::Logger kLoaderLog{"Loader"};
 
-struct State {
+struct LoaderState {
   std::vector<Loader::OrderedAction> preload, postload;
   std::deque<Loader::DownloadText> downloads;  // stable addresses for late callbacks
   Loader::Fetcher fetcher;
@@ -28,17 +28,17 @@ struct State {
 };
 // Read by subscribers on any thread, so apart from the main-thread state.
 std::atomic<bool> completed{false};
-State& S() {
-  static State state;
+LoaderState& GetLoaderState() {
+  static LoaderState state;
   return state;
 }
 platform::Event<>& CompletedEvent() {
   static platform::Event<> event{"Loader.OnLoadCompleted"};
   return event;
 }
-const bool kResetRegistered = [] {
+const bool kLoaderResetRegistered = [] {
   platform::OnEngineReset([] {
-    S() = State{};
+    GetLoaderState() = LoaderState{};
     completed = false;
     CompletedEvent().Clear();
   });
@@ -52,20 +52,20 @@ void DropLateSubscribers() {
   const std::size_t late = CompletedEvent().Count();
   if (late == 0) return;
   CompletedEvent().Clear();
-  kLog.Warning("Loading has finished: dropped {} load-completed handler(s) subscribed afterwards, never to be called",
+  kLoaderLog.Warning("Loading has finished: dropped {} load-completed handler(s) subscribed afterwards, never to be called",
                late);
 }
 
 }  // namespace
 
-void Loader::AddPreloadAction(int order, Action action) { S().preload.push_back({order, std::move(action)}); }
-void Loader::AddPostloadAction(int order, Action action) { S().postload.push_back({order, std::move(action)}); }
+void Loader::AddPreloadAction(int order, Action action) { GetLoaderState().preload.push_back({order, std::move(action)}); }
+void Loader::AddPostloadAction(int order, Action action) { GetLoaderState().postload.push_back({order, std::move(action)}); }
 void Loader::AddDownload(std::string name, std::string url) {
-  S().downloads.push_back(DownloadText{false, std::move(name), std::move(url), {}});
+  GetLoaderState().downloads.push_back(DownloadText{false, std::move(name), std::move(url), {}});
 }
-void Loader::SetFetcher(Fetcher fetcher) { S().fetcher = std::move(fetcher); }
+void Loader::SetFetcher(Fetcher fetcher) { GetLoaderState().fetcher = std::move(fetcher); }
 platform::Event<>& Loader::OnLoadCompleted() {
-  (void)kResetRegistered;
+  (void)kLoaderResetRegistered;
   DropLateSubscribers();
   return CompletedEvent();
 }
@@ -73,14 +73,14 @@ bool Loader::Completed() { return completed.load(); }
 
 float Loader::Progress() {
   if (completed.load()) return 1;
-  const State& s = S();
+  const LoaderState& s = GetLoaderState();
   const std::size_t left = s.preload.size() + s.postload.size() - s.ranInList;
   const std::size_t total = s.ran + left;
   return total == 0 ? 0.f : float(s.ran) / float(total);
 }
 
 std::optional<std::string> Loader::GetDownloadedText(const std::string& name, bool onlyChanged) {
-  for (const auto& d : S().downloads) {
+  for (const auto& d : GetLoaderState().downloads) {
     if (d.name != name) continue;
     if (onlyChanged && !d.changed) return std::nullopt;
     return d.text;
@@ -126,15 +126,15 @@ platform::Task<> Loader::RunList(std::vector<OrderedAction>& list) {
         co_await task;
       }
     } catch (const std::exception& e) {
-      kLog.Exception(e);
+      kLoaderLog.Exception(e);
     } catch (...) {
-      kLog.Exception(std::current_exception());
+      kLoaderLog.Exception(std::current_exception());
     }
-    ++S().ran;
-    ++S().ranInList;
+    ++GetLoaderState().ran;
+    ++GetLoaderState().ranInList;
   }
   list.clear();
-  S().ranInList = 0;
+  GetLoaderState().ranInList = 0;
 }
 
 platform::Task<> Loader::Download(DownloadText& download) {
@@ -149,7 +149,7 @@ platform::Task<> Loader::Download(DownloadText& download) {
     target->changed = digest != stored;
     if (target->changed) platform::prefs::SetString(DigestKey(target->name), digest);
   };
-  if (S().fetcher) S().fetcher(download.url, onText);
+  if (GetLoaderState().fetcher) GetLoaderState().fetcher(download.url, onText);
   else onText(std::nullopt);
   auto watch = tessaro::StopWatch::Create();
   // Named: g++ 12 destroys temporaries of a co_await expression twice.
@@ -158,14 +158,14 @@ platform::Task<> Loader::Download(DownloadText& download) {
 }
 
 platform::Task<> Loader::Run() {
-  auto preload = RunList(S().preload);
+  auto preload = RunList(GetLoaderState().preload);
   co_await preload;
   {
     std::vector<platform::Task<>> running;
-    for (auto& d : S().downloads) running.push_back(Download(d));
+    for (auto& d : GetLoaderState().downloads) running.push_back(Download(d));
     for (auto& t : running) co_await t;
   }
-  auto postload = RunList(S().postload);
+  auto postload = RunList(GetLoaderState().postload);
   co_await postload;
   completed = true;
   CompletedEvent().RaiseOnce();

@@ -15,7 +15,7 @@
 namespace infrastructure {
 namespace {
 
-const bool kResetRegistered = (platform::OnEngineReset([] { MonitoringFPS::ResetStatics(); }), true);
+const bool kMonitoringFpsResetRegistered = (platform::OnEngineReset([] { MonitoringFPS::ResetStatics(); }), true);
 
 float UnscaledNow() { return platform::CurrentEngine().time().unscaledTime(); }
 

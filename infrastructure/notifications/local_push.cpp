@@ -15,53 +15,53 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"LocalPush"};
+const platform::Logger kLocalPushLog{"LocalPush"};
 using tessaro::MobileNotification;
 
-struct State {
+struct LocalPushState {
   std::optional<model::Notifications> remote;  // replaces the configured record for the run
   platform::EventToken scheduling = 0;
 };
-State& S() {
-  static State state;
+LocalPushState& GetLocalPushState() {
+  static LocalPushState state;
   return state;
 }
-const bool kResetRegistered = (platform::OnEngineReset([] { LocalPush::ResetStatics(); }), true);
+const bool kLocalPushResetRegistered = (platform::OnEngineReset([] { LocalPush::ResetStatics(); }), true);
 
 void OnLoadCompleted() {
   if (const auto& data = MobileNotification::receivedUserData) {
     Analytics::Design::NewEvent(events::kProviders, "notif_open", true,
                                 {"title", data->title, "delay", std::to_string(data->delayTime)});
   }
-  MobileNotification::OnScheduleNotification().Unsubscribe(S().scheduling);
-  S().scheduling = MobileNotification::OnScheduleNotification().Subscribe(&LocalPush::ScheduleNotifications);
-  kLog.Info("Initialized Notifications.");
+  MobileNotification::OnScheduleNotification().Unsubscribe(GetLocalPushState().scheduling);
+  GetLocalPushState().scheduling = MobileNotification::OnScheduleNotification().Subscribe(&LocalPush::ScheduleNotifications);
+  kLocalPushLog.Info("Initialized Notifications.");
   const std::string text = Analytics::RemoteConfig::Get(LocalPush::kRemoteKey, "");
   if (text.size() < 5) return;
-  kLog.Info("Remote config -> notifications received! {}", text);
+  kLocalPushLog.Info("Remote config -> notifications received! {}", text);
   model::Notifications record;
   std::string error;
   if (!platform::FromJsonText(text, record, &error)) {
-    kLog.Warning("The remote notifications can't be read ({}); the configured ones stay", error);
+    kLocalPushLog.Warning("The remote notifications can't be read ({}); the configured ones stay", error);
     return;
   }
-  if (record.notifications > 0) S().remote = std::move(record);
+  if (record.notifications > 0) GetLocalPushState().remote = std::move(record);
 }
 
 }  // namespace
 
 std::string LocalPush::CounterKey(std::size_t index) { return "LocalPush.Notif." + std::to_string(index) + ".Index"; }
 
-void LocalPush::ResetStatics() { S() = {}; }
+void LocalPush::ResetStatics() { GetLocalPushState() = {}; }
 
 void LocalPush::Initialize() { Loader::OnLoadCompleted().Subscribe(&OnLoadCompleted); }
 
 model::Notifications LocalPush::Current() {
-  if (S().remote) return *S().remote;
+  if (GetLocalPushState().remote) return *GetLocalPushState().remote;
   model::Notifications configured;
   std::string error;
   if (!platform::FromJsonText(Config::Notifications().dump(), configured, &error))
-    kLog.Warning("The configured notifications can't be read: {}", error);
+    kLocalPushLog.Warning("The configured notifications can't be read: {}", error);
   return configured;
 }
 

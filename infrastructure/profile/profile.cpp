@@ -18,9 +18,9 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Profile"};
+const platform::Logger kProfileLog{"Profile"};
 
-struct State {
+struct ProfileState {
   Profile::DataType dataType;
   std::unique_ptr<Profile::Database> data;
   std::shared_ptr<Profile::ISerializer> serializer;
@@ -29,10 +29,10 @@ struct State {
   bool holdForFirstSession = false;
 };
 
-State& S();
+ProfileState& GetProfileState();
 
 void ResetState() {
-  State& s = S();
+  ProfileState& s = GetProfileState();
   s.dataType = Profile::DataType{};
   s.data.reset();  // created again, of the base type, on first use
   s.serializer.reset();
@@ -42,8 +42,8 @@ void ResetState() {
   Profile::OnFirstSession().Clear();
 }
 
-State& S() {
-  static State state;
+ProfileState& GetProfileState() {
+  static ProfileState state;
   static const bool initialised = [] {
     platform::OnEngineReset(&ResetState);
     return true;
@@ -82,7 +82,7 @@ Profile::KeyValue* FindValue(std::string_view key) {
 // --- the record and its type ---------------------------------------------------------
 
 Profile::Database& Profile::Data() {
-  State& s = S();
+  ProfileState& s = GetProfileState();
   if (!s.data) {
     if (!s.dataType.create) s.dataType = MakeDataType<Database>();
     s.data = s.dataType.create();
@@ -92,14 +92,14 @@ Profile::Database& Profile::Data() {
 
 const Profile::DataType& Profile::GetDataType() {
   Data();
-  return S().dataType;
+  return GetProfileState().dataType;
 }
 
 void Profile::SetDataType(DataType type) {
-  State& s = S();
+  ProfileState& s = GetProfileState();
   s.dataType = std::move(type);
   s.data = s.dataType.create();
-  kLog.Info("Set data type to {}", s.dataType.name);
+  kProfileLog.Info("Set data type to {}", s.dataType.name);
 }
 
 std::string Profile::ShortTypeName(const std::type_info& type) {
@@ -138,10 +138,10 @@ bool Profile::Instagram() { return Data().instagram; }
 void Profile::SetInstagram(bool v) { Data().instagram = v; }
 bool Profile::IsFirstSession() { return Sessions() == 1; }
 
-int Profile::SaveInterval() { return S().saveInterval; }
-void Profile::SetSaveInterval(int seconds) { S().saveInterval = seconds; }
-bool Profile::AutoSignin() { return S().autoSignin; }
-void Profile::SetAutoSignin(bool value) { S().autoSignin = value; }
+int Profile::SaveInterval() { return GetProfileState().saveInterval; }
+void Profile::SetSaveInterval(int seconds) { GetProfileState().saveInterval = seconds; }
+bool Profile::AutoSignin() { return GetProfileState().autoSignin; }
+void Profile::SetAutoSignin(bool value) { GetProfileState().autoSignin = value; }
 
 platform::Event<>& Profile::OnFirstSession() {
   static platform::Event<> event{"Profile.OnFirstSession"};
@@ -222,40 +222,40 @@ bool Profile::Spend(Currency currency, int value, std::string item) {
 
 void Profile::SetSerializer(std::shared_ptr<ISerializer> serializer) {
   if (!serializer) return;
-  kLog.Info("Initialized with serializer: {}", serializer->Name());
-  S().serializer = std::move(serializer);
+  kProfileLog.Info("Initialized with serializer: {}", serializer->Name());
+  GetProfileState().serializer = std::move(serializer);
 }
 
-std::shared_ptr<Profile::ISerializer> Profile::Serializer() { return S().serializer; }
+std::shared_ptr<Profile::ISerializer> Profile::Serializer() { return GetProfileState().serializer; }
 
-void Profile::HoldSavesForFirstSession(bool hold) { S().holdForFirstSession = hold; }
-bool Profile::SavesHeldForFirstSession() { return S().holdForFirstSession; }
+void Profile::HoldSavesForFirstSession(bool hold) { GetProfileState().holdForFirstSession = hold; }
+bool Profile::SavesHeldForFirstSession() { return GetProfileState().holdForFirstSession; }
 
 bool Profile::Save() {
   // Nothing of this session is worth a record yet; written now, the next
   // start would count a second session and never give the first one's.
-  if (S().holdForFirstSession) {
-    kLog.Info("Player profile not saved before the first session has started");
+  if (GetProfileState().holdForFirstSession) {
+    kProfileLog.Info("Player profile not saved before the first session has started");
     return false;
   }
-  kLog.Info("Saving player profile...");
+  kProfileLog.Info("Saving player profile...");
   const DataType& type = GetDataType();
   // The store has already told the player, once, why saving fails.
   const bool stored = type.store(kStoreKey, Data());
   if (auto serializer = Serializer()) {
     try {
       serializer->Save(type.toJson(Data()).dump(), [](bool success) {
-        kLog.Info("Saved player profile in serializer:{}", success ? "True" : "False");
+        kProfileLog.Info("Saved player profile in serializer:{}", success ? "True" : "False");
       });
     } catch (const std::exception& e) {
-      kLog.Exception(e);
+      kProfileLog.Exception(e);
     }
   }
   if (!stored) {
-    kLog.Info("Player profile not saved");
+    kProfileLog.Info("Player profile not saved");
     return false;
   }
-  kLog.Info("Saved player profile");
+  kProfileLog.Info("Saved player profile");
   return true;
 }
 
@@ -269,7 +269,7 @@ void Profile::SignInToSerializer(std::function<void(bool)> callback) {
   try {
     serializer->SignIn(std::move(callback));
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kProfileLog.Exception(e);
   }
 }
 
@@ -286,7 +286,7 @@ void Profile::LoadFromSerializer(std::function<void(bool)> callback) {
 }
 
 void Profile::LoadFromSerializer(std::function<void(bool)> callback, std::shared_ptr<LoadRequest> request) {
-  kLog.Info("Loading profile from serializer...");
+  kProfileLog.Info("Loading profile from serializer...");
   auto serializer = Serializer();
   if (!serializer) {
     tessaro::MonoEx::SafeInvoke(callback, false);
@@ -297,25 +297,25 @@ void Profile::LoadFromSerializer(std::function<void(bool)> callback, std::shared
       if (request->answered) return;  // a service that answers twice counts once
       request->answered = true;
       if (request->expired) {
-        kLog.Warning("Cloud profile arrived after the start-up wait; keeping the local record");
+        kProfileLog.Warning("Cloud profile arrived after the start-up wait; keeping the local record");
         tessaro::MonoEx::SafeInvoke(callback, false);
         return;
       }
       std::unique_ptr<Database> cloud = text ? GetDataType().parse(*text) : nullptr;
-      if (!cloud) kLog.Warning("Cloud profile is missing or unreadable; keeping the local record");
-      else if (cloud->sessions >= Sessions()) S().data = std::move(cloud);
-      kLog.Info("Loaded profile from serializer");
+      if (!cloud) kProfileLog.Warning("Cloud profile is missing or unreadable; keeping the local record");
+      else if (cloud->sessions >= Sessions()) GetProfileState().data = std::move(cloud);
+      kProfileLog.Info("Loaded profile from serializer");
       tessaro::MonoEx::SafeInvoke(callback, true);
     });
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kProfileLog.Exception(e);
     request->answered = true;
     tessaro::MonoEx::SafeInvoke(callback, false);
   }
 }
 
 platform::Task<> Profile::Load() {
-  S().data = GetDataType().load(kStoreKey, Data());
+  GetProfileState().data = GetDataType().load(kStoreKey, Data());
   if (Serializer()) {
     auto request = std::make_shared<LoadRequest>();
     auto waiting = std::make_shared<bool>(true);
@@ -327,7 +327,7 @@ platform::Task<> Profile::Load() {
     co_await answered;
     if (*waiting) {
       request->expired = true;
-      kLog.Warning("No answer from serializer within {} s; going on with the local record", limit);
+      kProfileLog.Warning("No answer from serializer within {} s; going on with the local record", limit);
     }
   }
 }
@@ -336,12 +336,12 @@ void Profile::Reset() {
   if (platform::HasEngine()) platform::CurrentEngine().RequestQuit();
   platform::prefs::DeleteAll();
   tessaro::PlayerPrefsEx::ClearData();
-  S().data = GetDataType().create();
+  GetProfileState().data = GetDataType().create();
   Save();
 }
 TESSARO_CONSOLE_COMMAND("profile", "reset", ": Quit the game, clear all and reset profile data", Profile::Reset);
 
-void Profile::Display() { kLog.Info("{}", GetDataType().toJson(Data()).dump(4)); }
+void Profile::Display() { kProfileLog.Info("{}", GetDataType().toJson(Data()).dump(4)); }
 TESSARO_CONSOLE_COMMAND("profile", "display", ": Display all profile data", Profile::Display);
 
 }  // namespace infrastructure

@@ -14,7 +14,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Profile"};
+const platform::Logger kProfileStartupLog{"Profile"};
 
 // Starts the sign-in; the flag clears when it answers or could not start.
 // (Kept out of the coroutine: g++ 12 mishandles try blocks and early returns there.)
@@ -23,7 +23,7 @@ std::shared_ptr<bool> StartSignIn(Profile::ISerializer& serializer) {
   try {
     serializer.SignIn([waiting](bool) { *waiting = false; });
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kProfileStartupLog.Exception(e);
     *waiting = false;
   }
   return waiting;
@@ -44,13 +44,13 @@ platform::Task<> SignIn() {
 
 platform::Task<> LoadAndCountSession() {
   Analytics::Design::NewUniqueEvent(events::kProviders, events::kAppLoadingProfile, false);
-  kLog.Info("Loading player profile");
+  kProfileStartupLog.Info("Loading player profile");
   auto load = Profile::Load();
   co_await load;
   // A forged or ancient count stays at the top instead of wrapping negative.
   const int sessions = Profile::Sessions();
   Profile::SetSessions(sessions < INT_MAX ? sessions + 1 : INT_MAX);
-  kLog.Info("Loaded player profile. session: {}", Profile::Sessions());
+  kProfileStartupLog.Info("Loaded player profile. session: {}", Profile::Sessions());
   Profile::HoldSavesForFirstSession(Profile::IsFirstSession());
   ProfileAutoSave::Create();
 }
@@ -60,7 +60,7 @@ platform::Task<> Completed() {
   if (Profile::IsFirstSession()) {
     Profile::HoldSavesForFirstSession(false);
     Profile::OnFirstSession().Raise();
-    kLog.Info("Invoked first session");
+    kProfileStartupLog.Info("Invoked first session");
   }
   co_await platform::NextFrame();
 }

@@ -12,7 +12,7 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Utils"};
+const platform::Logger kShareScreenshoterLog{"Utils"};
 
 bool Exists(const std::filesystem::path& p) {
   std::error_code ec;
@@ -32,13 +32,13 @@ platform::Task<> ShareScreenshoter::Capture() {
   // A file left by an earlier share would be shared at once, before the new capture.
   std::error_code ec;
   std::filesystem::remove(path, ec);
-  kLog.Info(" Capturing screenshot into {}", path.string());
+  kShareScreenshoterLog.Info(" Capturing screenshot into {}", path.string());
   co_await platform::EndOfFrame();
   platform::CaptureScreenshot(path, 2);
   float waited = 0;
   while (!Exists(path)) {
     if (waited >= maxWaitSeconds) {
-      kLog.Warning("No screenshot appeared in {} within {} s; nothing shared", path.string(), maxWaitSeconds);
+      kShareScreenshoterLog.Warning("No screenshot appeared in {} within {} s; nothing shared", path.string(), maxWaitSeconds);
       world().Destroy(&object());
       co_return;
     }

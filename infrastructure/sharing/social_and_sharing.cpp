@@ -8,29 +8,29 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Utils"};
+const platform::Logger kSocialAndSharingLog{"Utils"};
 
 struct Settings {
   std::string storeAddress = SocialAndSharing::kDefaultStoreAddress;
 };
-Settings& S() { return platform::PerEngine<Settings>(); }
+Settings& GetSharingSettings() { return platform::PerEngine<Settings>(); }
 
 }  // namespace
 
 std::string SocialAndSharing::StorePageAddress() {
-  std::string base = S().storeAddress;
+  std::string base = GetSharingSettings().storeAddress;
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base + "/store/apps/details?id=" + platform::device::EscapeQueryValue(platform::device::ApplicationId());
 }
 
 std::string SocialAndSharing::MarketAddress() { return "market://details?id=" + platform::device::ApplicationId(); }
 
-void SocialAndSharing::SetStoreAddress(std::string address) { S().storeAddress = std::move(address); }
+void SocialAndSharing::SetStoreAddress(std::string address) { GetSharingSettings().storeAddress = std::move(address); }
 
 void SocialAndSharing::OpenPage() { platform::device::OpenUrl(StorePageAddress()); }
 
 void SocialAndSharing::RateUs() {
-  kLog.Info("RateUs: the store's rating screen ({} for {}) opens as the store page here", MarketAddress(),
+  kSocialAndSharingLog.Info("RateUs: the store's rating screen ({} for {}) opens as the store page here", MarketAddress(),
             kStorePackage);
   platform::device::OpenUrl(StorePageAddress());
 }

@@ -11,46 +11,46 @@
 namespace infrastructure {
 namespace {
 
-const platform::Logger kLog{"Utils"};
+const platform::Logger kUtilsLog{"Utils"};
 
-struct State {
+struct UtilsState {
   std::shared_ptr<Utils::IUtils> utils;
 };
-State& S() { return platform::PerEngine<State>(); }
+UtilsState& GetUtilsState() { return platform::PerEngine<UtilsState>(); }
 
 template <class F>
 void WithBackend(F call) {
-  auto utils = S().utils;
+  auto utils = GetUtilsState().utils;
   if (!utils) return;
   try {
     call(*utils);
   } catch (const std::exception& e) {
-    kLog.Exception(e);
+    kUtilsLog.Exception(e);
   }
 }
 
 }  // namespace
 
 void Utils::Initialize(std::shared_ptr<IUtils> utils) {
-  if (!utils || S().utils) return;
-  kLog.Info("Initialized with instance: {}", utils->Name());
-  S().utils = std::move(utils);
+  if (!utils || GetUtilsState().utils) return;
+  kUtilsLog.Info("Initialized with instance: {}", utils->Name());
+  GetUtilsState().utils = std::move(utils);
 }
 
-std::shared_ptr<Utils::IUtils> Utils::Backend() { return S().utils; }
+std::shared_ptr<Utils::IUtils> Utils::Backend() { return GetUtilsState().utils; }
 
 void Utils::ShareText(std::string_view text) {
-  kLog.Info("ShareText {}", text);
+  kUtilsLog.Info("ShareText {}", text);
   WithBackend([&](IUtils& u) { u.ShareText(std::string(text)); });
 }
 
 void Utils::ShareFile(std::string_view path, std::string_view text) {
-  kLog.Info("ShareFile {} {}", path, text);
+  kUtilsLog.Info("ShareFile {} {}", path, text);
   WithBackend([&](IUtils& u) { u.ShareFile(std::string(path), std::string(text)); });
 }
 
 void Utils::ShareLog() {
-  kLog.Info("ShareLog");
+  kUtilsLog.Info("ShareLog");
   WithBackend([](IUtils& u) { u.ShareLog(); });
 }
 

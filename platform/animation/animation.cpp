@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-const bool kTypesRegistered = (ComponentTypes::Register<Animation>("Animation"), true);
+const bool kAnimationTypesRegistered = (ComponentTypes::Register<Animation>("Animation"), true);
 
 // Weighted sums per (transform, property) while the states are blended.
 struct Blend {
@@ -109,7 +109,7 @@ Animation::Animation(const Animation& o) : Component(o), clip(o.clip), playAutom
 }
 
 void Animation::AddClip(AnimationClipPtr c, std::string name) {
-  (void)kTypesRegistered;
+  (void)kAnimationTypesRegistered;
   if (!c) return;
   if (name.empty()) name = c->name;
   for (auto& s : states_)

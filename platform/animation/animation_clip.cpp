@@ -14,23 +14,23 @@
 namespace platform {
 namespace {
 
-constexpr Logger kLog{"Animation"};
+constexpr Logger kAnimationClipLog{"Animation"};
 
-struct ClipCache {
+struct AnimationClipCache {
   std::map<std::string, AnimationClipPtr, std::less<>> clips;
   std::set<std::string, std::less<>> reported;
 };
 
-ClipCache& Cache() {
-  return PerEngine<ClipCache>();
+AnimationClipCache& GetAnimationClipCache() {
+  return PerEngine<AnimationClipCache>();
 }
 
 // Clips that no player holds are dropped when unused assets are released.
-const bool kReleaseRegistered = [] {
-  resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache().clips); });
+const bool kAnimationClipReleaseRegistered = [] {
+  resources::AddUnusedReleaser([] { return resources::DropUnheld(GetAnimationClipCache().clips); });
   resources::AddChangedReleaser([](std::string_view path) {
-    resources::Forget(Cache().clips, path);
-    resources::Forget(Cache().reported, path);
+    resources::Forget(GetAnimationClipCache().clips, path);
+    resources::Forget(GetAnimationClipCache().reported, path);
   });
   return true;
 }();
@@ -116,19 +116,19 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
 
 AnimationClipPtr AnimationClip::Load(std::string_view path) {
   if (path.empty()) return nullptr;
-  ClipCache& cache = Cache();
+  AnimationClipCache& cache = GetAnimationClipCache();
   if (auto it = cache.clips.find(path); it != cache.clips.end()) return it->second;
   const bool firstTime = cache.reported.insert(std::string(path)).second;
   const Json* j = resources::LoadJson(path);
   if (!j) {
-    if (firstTime) kLog.Warning("Can't load the clip \"{}\"", path);
+    if (firstTime) kAnimationClipLog.Warning("Can't load the clip \"{}\"", path);
     return nullptr;
   }
   std::vector<std::string> problems;
   auto slash = path.rfind('/');
   auto clip = FromJson(*j, std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), problems);
   if (firstTime)
-    for (const auto& p : problems) kLog.Warning("{}: {}", path, p);
+    for (const auto& p : problems) kAnimationClipLog.Warning("{}: {}", path, p);
   cache.clips.emplace(std::string(path), clip);
   return clip;
 }

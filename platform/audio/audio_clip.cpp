@@ -18,27 +18,27 @@
 namespace platform {
 namespace {
 
-constexpr Logger kLog{"Audio"};
+constexpr Logger kAudioClipLog{"Audio"};
 constexpr int kMaxChannels = 2;
 // Ten minutes of stereo at 48 kHz; anything larger is not a game sound.
 constexpr sf_count_t kMaxFrames = sf_count_t(48000) * 600;
 
-struct ClipCache {
+struct AudioClipCache {
   std::map<std::string, AudioClipPtr, std::less<>> clips;
   std::set<std::string, std::less<>> reported;
 };
 
-ClipCache& Cache() {
-  return PerEngine<ClipCache>();
+AudioClipCache& GetAudioClipCache() {
+  return PerEngine<AudioClipCache>();
 }
 
 // Clips that no source or voice holds are dropped when unused assets are released.
-const bool kReleaseRegistered = [] {
-  resources::AddUnusedReleaser([] { return resources::DropUnheld(Cache().clips); });
+const bool kAudioClipReleaseRegistered = [] {
+  resources::AddUnusedReleaser([] { return resources::DropUnheld(GetAudioClipCache().clips); });
   // The next play of a changed clip loads it again; one that now exists is no longer missing.
   resources::AddChangedReleaser([](std::string_view path) {
-    resources::Forget(Cache().clips, path);
-    resources::Forget(Cache().reported, path);
+    resources::Forget(GetAudioClipCache().clips, path);
+    resources::Forget(GetAudioClipCache().reported, path);
   });
   return true;
 }();
@@ -86,13 +86,13 @@ AudioClipPtr AudioClip::Decode(const std::filesystem::path& file, std::string na
 
 AudioClipPtr AudioClip::Load(std::string_view path) {
   if (path.empty()) return nullptr;
-  ClipCache& cache = Cache();
+  AudioClipCache& cache = GetAudioClipCache();
   if (auto it = cache.clips.find(path); it != cache.clips.end()) return it->second;
   AudioClipPtr clip;
   std::string error = "no such file";
   if (auto file = resources::Locate(path, {".wav", ".ogg", ".flac"})) clip = Decode(*file, std::string(path), error);
   if (!clip && cache.reported.insert(std::string(path)).second)
-    kLog.Warning("Can't load the clip \"{}\": {}; it plays silence", path, error);
+    kAudioClipLog.Warning("Can't load the clip \"{}\": {}; it plays silence", path, error);
   if (clip) cache.clips.emplace(std::string(path), clip);
   return clip;
 }

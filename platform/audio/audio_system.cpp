@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-constexpr Logger kLog{"Audio"};
+constexpr Logger kAudioSystemLog{"Audio"};
 AudioSystem* instance = nullptr;
 AudioBackendChoice choice = AudioBackendChoice::Auto;
 
@@ -42,13 +42,13 @@ std::unique_ptr<AudioBackend> OpenBackend(const Engine& engine) {
     std::string error;
     if (auto openal = OpenOpenAlBackend(error)) return openal;
     static bool told = false;  // once per process, not per engine
-    if (!told) kLog.Warning("{}; the game goes on without sound", error);
+    if (!told) kAudioSystemLog.Warning("{}; the game goes on without sound", error);
     told = true;
   }
   return std::make_unique<NullAudioBackend>();
 }
 
-const bool kTypesRegistered = (ComponentTypes::Register<AudioSource>("AudioSource"), true);
+const bool kAudioSystemTypesRegistered = (ComponentTypes::Register<AudioSource>("AudioSource"), true);
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void AudioSystem::SetBackendChoice(AudioBackendChoice c) { choice = c; }
 AudioBackendChoice AudioSystem::backendChoice() { return choice; }
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(OpenBackend(engine)) {
-  (void)kTypesRegistered;
+  (void)kAudioSystemTypesRegistered;
   lastRealtime_ = engine_.time().realtime();
   engine_.AddSystem(this);
 }

@@ -15,7 +15,7 @@
 namespace platform::device {
 namespace {
 
-const Logger kLog{"Device"};
+const Logger kDeviceLog{"Device"};
 // An id is a few dozen characters; anything much larger is not one.
 constexpr std::size_t kMaxIdFileBytes = 4 * 1024;
 
@@ -29,7 +29,7 @@ std::string ReadIdFile(const std::filesystem::path& file) {
   std::string error;
   auto text = files::ReadLimited(file, kMaxIdFileBytes, &error);
   if (!text) {
-    kLog.Error("Can't read file: {}: {}", file.string(), error);
+    kDeviceLog.Error("Can't read file: {}: {}", file.string(), error);
     return {};
   }
   const auto begin = text->find_first_not_of(" \t\r\n");
@@ -61,8 +61,8 @@ std::string UniqueId() {
   std::random_device rd;
   std::string fresh = Md5Hex(std::to_string(rd()) + std::to_string(rd())).substr(0, 16);
   std::string error;
-  if (files::WriteAtomic(file, fresh, &error)) saves::ReportSuccess(kLog, file);
-  else saves::ReportFailure(kLog, file, error);
+  if (files::WriteAtomic(file, fresh, &error)) saves::ReportSuccess(kDeviceLog, file);
+  else saves::ReportFailure(kDeviceLog, file, error);
   return fresh;
 }
 

@@ -15,7 +15,7 @@
 namespace platform::notifications {
 namespace {
 
-const Logger kLog{"Notifications"};
+const Logger kNotificationsLog{"Notifications"};
 // A schedule is a handful of reminders; anything far larger is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxScheduled = 64;
@@ -30,13 +30,13 @@ struct Schedule {
   BRISK_RECORD(Schedule, scheduled)
 };
 
-struct State {
+struct NotificationsState {
   std::unique_ptr<Service> service;
   bool startedFromNotification = false;
 };
 
-State& S() {
-  static State state;
+NotificationsState& GetNotificationsState() {
+  static NotificationsState state;
   static const bool registered = [] {
     OnEngineReset([] { state.service.reset(); });
     return true;
@@ -46,7 +46,7 @@ State& S() {
 }
 
 bool LogOnly(const Notification& n) {
-  kLog.Info("{}: {}", n.title, n.text);
+  kNotificationsLog.Info("{}: {}", n.title, n.text);
   return true;
 }
 
@@ -61,7 +61,7 @@ DesktopNotifications::DesktopNotifications(std::filesystem::path folder, Clock::
   const auto text = files::ReadLimited(file_, kMaxFileBytes, &error);
   Schedule schedule;
   if (!text || !FromJsonText(*text, schedule, &error)) {
-    kLog.Warning("The notification schedule {} can't be read ({}); starting without it", file_.string(), error);
+    kNotificationsLog.Warning("The notification schedule {} can't be read ({}); starting without it", file_.string(), error);
     return;
   }
   std::vector<Notification>& stored = schedule.scheduled;
@@ -83,7 +83,7 @@ void DesktopNotifications::RegisterChannel(const Channel& channel) {
 
 void DesktopNotifications::Send(const Notification& notification) {
   if (scheduled_.size() >= kMaxScheduled) {
-    kLog.Warning("{} notifications are scheduled already; \"{}\" is not", kMaxScheduled, notification.title);
+    kNotificationsLog.Warning("{} notifications are scheduled already; \"{}\" is not", kMaxScheduled, notification.title);
     return;
   }
   scheduled_.push_back(notification);
@@ -113,8 +113,8 @@ void DesktopNotifications::Poll(Clock::time_point now) {
 void DesktopNotifications::Save() {
   std::string error;
   // The schedule is saved data like the rest: a failure is told once with the others.
-  if (files::WriteAtomic(file_, Json(Schedule{scheduled_}).dump(), &error)) saves::ReportSuccess(kLog, file_);
-  else saves::ReportFailure(kLog, file_, error);
+  if (files::WriteAtomic(file_, Json(Schedule{scheduled_}).dump(), &error)) saves::ReportSuccess(kNotificationsLog, file_);
+  else saves::ReportFailure(kNotificationsLog, file_, error);
 }
 
 Shower DesktopShower(std::string applicationName) {
@@ -146,7 +146,7 @@ Shower DesktopShower(std::string applicationName) {
                          library->init(applicationName.c_str()) != 0;
       }
       if (!library->ready) {
-        kLog.Info("No desktop notification service (libnotify); notifications are logged");
+        kNotificationsLog.Info("No desktop notification service (libnotify); notifications are logged");
         library->toldMissing = true;
       }
     }
@@ -159,11 +159,11 @@ Shower DesktopShower(std::string applicationName) {
   };
 }
 
-void SetStartedFromNotification(bool started) { S().startedFromNotification = started; }
-bool StartedFromNotification() { return S().startedFromNotification; }
+void SetStartedFromNotification(bool started) { GetNotificationsState().startedFromNotification = started; }
+bool StartedFromNotification() { return GetNotificationsState().startedFromNotification; }
 
 Service& Current() {
-  State& s = S();
+  NotificationsState& s = GetNotificationsState();
   if (!s.service) {
     const bool window = HasEngine() && !CurrentEngine().options().headless;
     s.service = std::make_unique<DesktopNotifications>(
@@ -173,6 +173,6 @@ Service& Current() {
   return *s.service;
 }
 
-void Use(std::unique_ptr<Service> service) { S().service = std::move(service); }
+void Use(std::unique_ptr<Service> service) { GetNotificationsState().service = std::move(service); }
 
 }  // namespace platform::notifications

@@ -14,7 +14,7 @@ extern char** environ;
 namespace platform::device {
 namespace {
 
-const Logger kLog{"Device"};
+const Logger kUrlOpenerLog{"Device"};
 
 bool Unreserved(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -28,7 +28,7 @@ bool StartXdgOpen(const std::string& url) {
   pid_t pid = 0;
   const int error = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
   if (error != 0) {
-    kLog.Error("Can't start xdg-open: {}", std::strerror(error));
+    kUrlOpenerLog.Error("Can't start xdg-open: {}", std::strerror(error));
     return false;
   }
   // Some browsers keep xdg-open waiting until they close: reap it aside, never on the main thread.
@@ -66,7 +66,7 @@ bool IsSafeUrl(std::string_view url) {
 
 bool OpenUrl(std::string_view url) {
   if (!IsSafeUrl(url)) {
-    kLog.Error("Not opening an address that is not a plain web address: {}", url.substr(0, 200));
+    kUrlOpenerLog.Error("Not opening an address that is not a plain web address: {}", url.substr(0, 200));
     return false;
   }
   std::function<bool(const std::string&)> open;
@@ -74,7 +74,7 @@ bool OpenUrl(std::string_view url) {
     std::lock_guard lock(O().mutex);
     open = O().open;
   }
-  kLog.Info("Opening {}", url);
+  kUrlOpenerLog.Info("Opening {}", url);
   return open && open(std::string(url));
 }
 

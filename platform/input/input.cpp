@@ -6,15 +6,13 @@
 namespace platform {
 namespace {
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 Vec2 ClampEach(Vec2 v, Vec2 lo, Vec2 hi) { return {std::clamp(v.x, lo.x, hi.x), std::clamp(v.y, lo.y, hi.y)}; }
 
 }  // namespace
 
 void Input::Push(const InputEvent& e) {
   // A position that is not a number would spread into every drag and size computed from it.
-  if (!Finite(e.position)) return;
+  if (!IsFinite(e.position)) return;
   InputEvent queued = e;
   if (queued.frame <= 0) queued.frame = frame_ + 1;
   // Kept in frame order whatever order events come in; equal frames keep theirs.
@@ -24,7 +22,7 @@ void Input::Push(const InputEvent& e) {
 }
 
 void Input::SetScreenSize(Vec2 size) {
-  if (Finite(size)) screen_ = {std::max(size.x, 0.f), std::max(size.y, 0.f)};
+  if (IsFinite(size)) screen_ = {std::max(size.x, 0.f), std::max(size.y, 0.f)};
 }
 
 Vec2 Input::OnScreen(Vec2 p) const { return ClampEach(p, {0, 0}, screen_); }

@@ -10,7 +10,7 @@
 namespace platform::jni {
 namespace {
 
-const Logger kLog{"Jni"};
+const Logger kMessagesLog{"Jni"};
 
 struct Listening {
   std::uint64_t id;
@@ -66,7 +66,7 @@ bool DeliverMessage(std::string_view objectName, std::string_view method, std::s
     if (it != r.receivers.end()) {
       receiver = it->second.receiver;
     } else if (r.warned.insert(std::string(objectName)).second) {
-      kLog.Warning("No scene object named {} receives messages; {} and later ones are dropped", objectName, method);
+      kMessagesLog.Warning("No scene object named {} receives messages; {} and later ones are dropped", objectName, method);
     }
   }
   if (!receiver) return false;
@@ -85,7 +85,7 @@ void RegisterMessageEntry(JNIEnv& env) {
   jclass type = env.FindClass("brisk/platform/NativeMessages");
   if (!type) {
     env.ExceptionClear();
-    kLog.Error("Messages from Java can't reach the game: brisk.platform.NativeMessages is not on the class path");
+    kMessagesLog.Error("Messages from Java can't reach the game: brisk.platform.NativeMessages is not on the class path");
     return;
   }
   JNINativeMethod send{const_cast<char*>("send"),
@@ -93,7 +93,7 @@ void RegisterMessageEntry(JNIEnv& env) {
                        reinterpret_cast<void*>(&Send)};
   if (env.RegisterNatives(type, &send, 1) != 0) {
     env.ExceptionClear();
-    kLog.Error("Messages from Java can't reach the game: NativeMessages.send can't be registered");
+    kMessagesLog.Error("Messages from Java can't reach the game: NativeMessages.send can't be registered");
   }
   env.DeleteLocalRef(type);
 }

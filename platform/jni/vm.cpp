@@ -17,7 +17,7 @@
 namespace platform::jni {
 namespace {
 
-const Logger kLog{"Jni"};
+const Logger kVmLog{"Jni"};
 
 std::atomic<JavaVM*> runningVm{nullptr};
 
@@ -109,12 +109,12 @@ bool StartVm(const VmOptions& options) {
   JavaVM* vm = nullptr;
   s.error = Create(options, vm);
   if (!s.error.empty()) {
-    kLog.Error("The Java VM can't start: {}", s.error);
+    kVmLog.Error("The Java VM can't start: {}", s.error);
     return false;
   }
   s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   runningVm.store(vm);
-  kLog.Info("Java VM started in {} ms", int(s.seconds * 1000 + 0.5));
+  kVmLog.Info("Java VM started in {} ms", int(s.seconds * 1000 + 0.5));
   detail::RegisterMessageEntry(Env());
   return true;
 }

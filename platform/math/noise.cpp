@@ -27,7 +27,7 @@ int Hash(int x, int y) { return kShuffle[(kShuffle[x & 255] + y) & 255]; }
 float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 // The dot product of the offset with one of eight unit-ish gradient directions.
-float Gradient(int hash, float x, float y) {
+float CornerGradient(int hash, float x, float y) {
   switch (hash & 7) {
     case 0: return x + y;
     case 1: return -x + y;
@@ -49,8 +49,8 @@ float PerlinNoise(float x, float y) {
   const int ix = int(std::fmod(fx, 256.f) + 256) & 255, iy = int(std::fmod(fy, 256.f) + 256) & 255;
   const float dx = x - fx, dy = y - fy;
   const float u = Fade(dx), v = Fade(dy);
-  const float a = Gradient(Hash(ix, iy), dx, dy), b = Gradient(Hash(ix + 1, iy), dx - 1, dy);
-  const float c = Gradient(Hash(ix, iy + 1), dx, dy - 1), d = Gradient(Hash(ix + 1, iy + 1), dx - 1, dy - 1);
+  const float a = CornerGradient(Hash(ix, iy), dx, dy), b = CornerGradient(Hash(ix + 1, iy), dx - 1, dy);
+  const float c = CornerGradient(Hash(ix, iy + 1), dx, dy - 1), d = CornerGradient(Hash(ix + 1, iy + 1), dx - 1, dy - 1);
   const float top = a + (b - a) * u, bottom = c + (d - c) * u;
   const float n = top + (bottom - top) * v;  // within about -1..1
   const float out = (n + 1) * 0.5f;

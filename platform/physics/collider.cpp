@@ -20,8 +20,6 @@ bool Read(const Json& j, const char* name, T& out) {
   return true;
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 Bounds Box(Vec3 center, Vec3 half) { return {center, {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}}; }
 
 }  // namespace
@@ -46,7 +44,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(Vec3 center) {
-  if (!Finite(center)) {
+  if (!IsFinite(center)) {
     kPhysicsLog.Error("collider center on \"{}\" is not a finite vector", object().name());
     return;
   }
@@ -110,7 +108,7 @@ void Collider::Load(const Json& j) {
 // --- shapes -----------------------------------------------------------------------
 
 void BoxCollider::SetSize(Vec3 size) {
-  if (!Finite(size)) {
+  if (!IsFinite(size)) {
     kPhysicsLog.Error("box size on \"{}\" is not a finite vector", object().name());
     return;
   }
@@ -187,8 +185,8 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t
   std::size_t dropped = (triangles.size() - whole) ? 1 : 0;
   for (std::size_t i = 0; i < whole; i += 3) {
     std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-    bool valid = a < vertices.size() && b < vertices.size() && c < vertices.size() && Finite(vertices[a]) &&
-                 Finite(vertices[b]) && Finite(vertices[c]);
+    bool valid = a < vertices.size() && b < vertices.size() && c < vertices.size() && IsFinite(vertices[a]) &&
+                 IsFinite(vertices[b]) && IsFinite(vertices[c]);
     if (!valid) {
       ++dropped;
       continue;

@@ -16,8 +16,6 @@ bool ValidLayer(int layer) {
   return false;
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 void Changed() {
   if (PhysicsWorld* w = PhysicsWorld::Existing()) w->SettingsChanged();
 }
@@ -37,7 +35,7 @@ Object* RaycastHit::object() const { return collider ? &collider->object() : nul
 Vec3 Physics::gravity() { return Settings().gravity; }
 
 void Physics::SetGravity(Vec3 gravity) {
-  if (!Finite(gravity)) {
+  if (!IsFinite(gravity)) {
     kPhysicsLog.Error("gravity must be a finite vector");
     return;
   }
@@ -68,7 +66,7 @@ int Physics::CollisionMask(int layer) { return ValidLayer(layer) ? int(Settings(
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                       QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
-  return w && Finite(origin) && Finite(direction) &&
+  return w && IsFinite(origin) && IsFinite(direction) &&
          w->RayCast(origin, direction, maxDistance, layerMask, triggers, hit);
 }
 
@@ -79,7 +77,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int la
 bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat rotation, float maxDistance,
                       int layerMask, RaycastHit* hit, QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
-  if (!w || !Finite(center) || !Finite(direction) || !Finite(halfExtents)) return false;
+  if (!w || !IsFinite(center) || !IsFinite(direction) || !IsFinite(halfExtents)) return false;
   FittedBox box(halfExtents);
   return w->ShapeCast(box, center, rotation, direction, maxDistance, layerMask, triggers, hit);
 }
@@ -87,7 +85,7 @@ bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat rotati
 bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit, float maxDistance,
                          int layerMask, QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
-  if (!w || !Finite(origin) || !Finite(direction) || !std::isfinite(radius)) return false;
+  if (!w || !IsFinite(origin) || !IsFinite(direction) || !std::isfinite(radius)) return false;
   btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
   return w->ShapeCast(sphere, origin, {}, direction, maxDistance, layerMask, triggers, hit);
 }
@@ -95,14 +93,14 @@ bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit* 
 std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask,
                                            QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
-  if (!w || !Finite(center) || !Finite(halfExtents)) return {};
+  if (!w || !IsFinite(center) || !IsFinite(halfExtents)) return {};
   FittedBox box(halfExtents);
   return w->Overlap(box, center, rotation, layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
-  if (!w || !Finite(center) || !std::isfinite(radius)) return {};
+  if (!w || !IsFinite(center) || !std::isfinite(radius)) return {};
   btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
   return w->Overlap(sphere, center, {}, layerMask, triggers);
 }

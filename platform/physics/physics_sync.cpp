@@ -12,7 +12,6 @@ namespace platform {
 namespace {
 
 constexpr float kMinExtent = 1e-4f;
-constexpr float kMinMass = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -239,7 +238,7 @@ void PhysicsWorld::BuildBody(BodyBinding& bb) {
   bb.compound = std::make_unique<btCompoundShape>(true, int(bb.attached.size()));
   btTransform pose = ObjectPose(bb);
   if (bb.kinematic) bb.motion = std::make_unique<btDefaultMotionState>(pose);
-  btRigidBody::btRigidBodyConstructionInfo info(bb.kinematic ? 0.f : std::max(rb.mass_, kMinMass), bb.motion.get(),
+  btRigidBody::btRigidBodyConstructionInfo info(bb.kinematic ? 0.f : std::max(rb.mass_, Rigidbody::kMinMass), bb.motion.get(),
                                                 bb.compound.get(), btVector3(1, 1, 1));
   info.m_startWorldTransform = pose;
   info.m_linearSleepingThreshold = 0.1f;
@@ -327,7 +326,7 @@ void PhysicsWorld::RebuildCompound(BodyBinding& bb) {
   if (bb.kinematic) {
     bb.rigid->setMassProps(0, btVector3(0, 0, 0));
   } else {
-    btScalar mass = std::max(rb.mass_, kMinMass);
+    btScalar mass = std::max(rb.mass_, Rigidbody::kMinMass);
     btVector3 inertia(mass / 6, mass / 6, mass / 6);
     if (!bb.children.empty()) cs.calculateLocalInertia(mass, inertia);
     for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], mass * btScalar(1e-6));

@@ -12,10 +12,6 @@
 namespace platform {
 namespace {
 
-constexpr float kMinMass = 1e-4f;
-
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Frozen axes keep no velocity, whoever sets it.
 Vec3 Unfrozen(Vec3 v, int flags, int xFlag) {
   return {flags & xFlag ? 0.f : v.x, flags & (xFlag << 1) ? 0.f : v.y, flags & (xFlag << 2) ? 0.f : v.z};
@@ -106,7 +102,7 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-  if (!Finite(v)) {
+  if (!IsFinite(v)) {
     kPhysicsLog.Error("velocity of \"{}\" is not a finite vector", object().name());
     return;
   }
@@ -117,7 +113,7 @@ void Rigidbody::SetVelocity(Vec3 v) {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-  if (!Finite(w)) {
+  if (!IsFinite(w)) {
     kPhysicsLog.Error("angular velocity of \"{}\" is not a finite vector", object().name());
     return;
   }
@@ -139,7 +135,7 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-  if (!Finite(force)) {
+  if (!IsFinite(force)) {
     kPhysicsLog.Error("force on \"{}\" is not a finite vector", object().name());
     return;
   }
@@ -157,7 +153,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-  if (!Finite(torque)) {
+  if (!IsFinite(torque)) {
     kPhysicsLog.Error("torque on \"{}\" is not a finite vector", object().name());
     return;
   }
@@ -180,7 +176,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
-  if (!Finite(position)) {
+  if (!IsFinite(position)) {
     kPhysicsLog.Error("move target of \"{}\" is not a finite vector", object().name());
     return;
   }

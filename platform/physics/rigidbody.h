@@ -48,6 +48,8 @@ enum RigidbodyConstraints : int {
 
 class Rigidbody : public Component {
  public:
+  // The least mass the world is given: a zero mass would make a body static.
+  static constexpr float kMinMass = 1e-4f;
   Rigidbody() = default;
   // Copies the settings (not the motion); the copy joins the world on its own.
   Rigidbody(const Rigidbody& other);

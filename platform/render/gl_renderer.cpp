@@ -14,7 +14,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Render"};
+const Logger kGlRendererLog{"Render"};
 
 // The rotation-and-scale part's inverse transpose, so normals stay
 // perpendicular under non-uniform scale.
@@ -87,14 +87,14 @@ GlRenderer::~GlRenderer() {
 std::unique_ptr<GlRenderer> GlRenderer::Create() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version) {
-    kLog.Error("no current GL context");
+    kGlRendererLog.Error("no current GL context");
     return nullptr;
   }
   bool gles = std::strncmp(version, "OpenGL ES", 9) == 0;
   std::unique_ptr<GlRenderer> r(new GlRenderer(gles));
   // The variant with every feature stands for all of them: the others are parts of it.
   if (!r->s_->programs.Get(gl::kTextured | gl::kLit | gl::kFog) || !r->s_->sky.Build(gles)) return nullptr;
-  kLog.Info("drawing with {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), version);
+  kGlRendererLog.Info("drawing with {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), version);
   return r;
 }
 
@@ -278,7 +278,7 @@ bool GlRenderer::Draw(const std::vector<Camera*>& cameras) {
     try {
       s.DrawCamera(*c);
     } catch (const std::exception& e) {
-      kLog.Exception(e);  // a view that cannot be collected spoils itself, not the frame
+      kGlRendererLog.Exception(e);  // a view that cannot be collected spoils itself, not the frame
     }
   }
   s.DrawUi();

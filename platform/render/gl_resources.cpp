@@ -7,7 +7,7 @@
 namespace platform::gl {
 namespace {
 
-const Logger kLog{"Render"};
+const Logger kGlResourcesLog{"Render"};
 
 // Bodies shared by desktop GL 3.3 core and GLES 3.0; only the first lines differ.
 constexpr const char* kVertexBody = R"(
@@ -106,7 +106,7 @@ GLuint Compile(GLenum kind, const std::string& source) {
   if (!ok) {
     char info[1024] = {};
     glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    kLog.Error("{} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
+    kGlResourcesLog.Error("{} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
     glDeleteShader(s);
     return 0;
   }
@@ -162,7 +162,7 @@ GLuint Link(bool gles, const char* vertexBody, const char* fragmentBody, const s
   if (!ok) {
     char info[1024] = {};
     glGetProgramInfoLog(id, sizeof info, nullptr, info);
-    kLog.Error("shader program does not link: {}", info);
+    kGlResourcesLog.Error("shader program does not link: {}", info);
     glDeleteProgram(id);
     return 0;
   }
@@ -356,7 +356,7 @@ bool FrameTarget::Ensure(int width, int height) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    kLog.Error("cannot make a {}x{} frame target", width, height);
+    kGlResourcesLog.Error("cannot make a {}x{} frame target", width, height);
     Destroy();
     return false;
   }

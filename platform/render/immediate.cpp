@@ -15,7 +15,7 @@ Queue& TheQueue() {
   return q;
 }
 
-const bool kResets = [] {
+const bool kImmediateResets = [] {
   OnEngineReset([] { TheQueue() = Queue{}; });
   return true;
 }();

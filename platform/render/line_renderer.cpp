@@ -8,9 +8,9 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"LineRenderer"};
+const Logger kLineRendererLog{"LineRenderer"};
 
-const bool kRegistered = [] {
+const bool kLineRendererRegistered = [] {
   ComponentTypes::Register<LineRenderer>("LineRenderer");
   return true;
 }();
@@ -23,7 +23,7 @@ void LineRenderer::SetPositionCount(int count) { positions_.resize(count > 0 ? s
 
 Vec3 LineRenderer::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) {
-    kLog.Error("GetPosition({}) is outside the {} positions", index, positionCount());
+    kLineRendererLog.Error("GetPosition({}) is outside the {} positions", index, positionCount());
     return {};
   }
   return positions_[std::size_t(index)];
@@ -31,7 +31,7 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0 || index >= positionCount()) {
-    kLog.Error("SetPosition({}) is outside the {} positions", index, positionCount());
+    kLineRendererLog.Error("SetPosition({}) is outside the {} positions", index, positionCount());
     return;
   }
   positions_[std::size_t(index)] = position;

@@ -19,7 +19,7 @@ RenderSettings& Settings() {
   return settings;
 }
 
-const bool kResets = [] {
+const bool kMaterialResets = [] {
   OnEngineReset([] {
     TextureCache().clear();
     Settings() = RenderSettings{};

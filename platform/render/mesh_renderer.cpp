@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Render"};
+const Logger kMeshRendererLog{"Render"};
 
 // Reports a bad name once per process, not once per frame.
 bool FirstTime(const std::string& what) {
@@ -31,7 +31,7 @@ MeshPtr MeshRenderer::ResolvedMesh() const {
   if (mesh) return mesh;
   if (primitive == "capsule") return CapsuleMesh(std::abs(size.x), std::abs(size.y));
   if (MeshPtr m = PrimitiveMesh(primitive)) return m;
-  if (FirstTime("primitive:" + primitive)) kLog.Error("unknown primitive \"{}\"; drawing a box", primitive);
+  if (FirstTime("primitive:" + primitive)) kMeshRendererLog.Error("unknown primitive \"{}\"; drawing a box", primitive);
   return BoxMesh();
 }
 
@@ -54,7 +54,7 @@ Material MeshRenderer::ResolvedMaterial() const {
   // Flat things (faces, signs) read from both sides.
   m.twoSided = !mesh && (primitive == "quad" || primitive == "plane");
   if (!ApplyNamedMaterial(material, m) && FirstTime("material:" + material))
-    kLog.Warning("unknown material \"{}\"; using the plain one", material);
+    kMeshRendererLog.Warning("unknown material \"{}\"; using the plain one", material);
   return m;
 }
 

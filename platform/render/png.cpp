@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Render"};
+const Logger kPngLog{"Render"};
 
 void Append(void* context, void* data, int size) {
   static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
@@ -19,17 +19,17 @@ void Append(void* context, void* data, int size) {
 
 bool WritePng(const Texture& image, const std::filesystem::path& file) {
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() != std::size_t(image.width) * image.height * 4) {
-    kLog.Error("{}: no image to write", file.string());
+    kPngLog.Error("{}: no image to write", file.string());
     return false;
   }
   std::string bytes;
   if (!stbi_write_png_to_func(Append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    kLog.Error("{}: PNG encoding failed", file.string());
+    kPngLog.Error("{}: PNG encoding failed", file.string());
     return false;
   }
   std::string error;
   if (!files::WriteAtomic(file, bytes, &error)) {
-    kLog.Error("{}: {}", file.string(), error);
+    kPngLog.Error("{}: {}", file.string(), error);
     return false;
   }
   return true;

@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Display"};
+const Logger kScreenCaptureLog{"Display"};
 
 struct Request {
   std::filesystem::path file;
@@ -55,7 +55,7 @@ void FulfilCaptures(Renderer& renderer) {
   requests.swap(c.waiting);
   TexturePtr frame = renderer.drawing() ? renderer.CaptureFrame() : nullptr;
   if (!frame) {
-    for (const auto& r : requests) kLog.Error("{}: no screenshot from a run that draws nothing", r.file.string());
+    for (const auto& r : requests) kScreenCaptureLog.Error("{}: no screenshot from a run that draws nothing", r.file.string());
     return;
   }
   for (auto& r : requests)

@@ -10,14 +10,14 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Render"};
+const Logger kShaderLog{"Render"};
 
 struct Shaders {
   std::map<std::string, ShaderPtr, std::less<>> byName;
   std::set<std::string, std::less<>> fromCode, reported;
 };
 
-Shaders& S() { return PerEngine<Shaders>(); }
+Shaders& GetShaders() { return PerEngine<Shaders>(); }
 
 // The shader's file, read afresh; none (reported once) when it is missing or broken.
 ShaderPtr Read(std::string_view name) {
@@ -31,7 +31,7 @@ ShaderPtr Read(std::string_view name) {
     return std::make_shared<const Shader>(std::move(shader));
   }
   if (text && !issues.empty()) error = issues.issues().front();
-  if (S().reported.insert(std::string(name)).second) kLog.Error("shader \"{}\": {}", name, error);
+  if (GetShaders().reported.insert(std::string(name)).second) kShaderLog.Error("shader \"{}\": {}", name, error);
   return nullptr;
 }
 
@@ -50,7 +50,7 @@ void Material::SetShader(ShaderPtr s) {
 }
 
 ShaderPtr FindShader(std::string_view name) {
-  Shaders& shaders = S();
+  Shaders& shaders = GetShaders();
   if (auto it = shaders.byName.find(name); it != shaders.byName.end()) return it->second;
   ShaderPtr shader = Read(name);
   if (shader) shaders.byName.emplace(std::string(name), shader);
@@ -59,13 +59,13 @@ ShaderPtr FindShader(std::string_view name) {
 
 ShaderPtr AddShader(Shader shader) {
   auto made = std::make_shared<const Shader>(shader);
-  S().fromCode.insert(shader.name);
-  S().byName[shader.name] = made;
+  GetShaders().fromCode.insert(shader.name);
+  GetShaders().byName[shader.name] = made;
   return made;
 }
 
 ShaderPtr ReloadShader(std::string_view name) {
-  Shaders& shaders = S();
+  Shaders& shaders = GetShaders();
   ShaderPtr fresh;
   if (shaders.fromCode.count(name)) {
     auto it = shaders.byName.find(name);

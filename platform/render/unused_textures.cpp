@@ -25,7 +25,7 @@ std::set<std::string, std::less<>> NamedByRenderers() {
   return named;
 }
 
-const bool kRegistered = [] {
+const bool kUnusedTexturesRegistered = [] {
   resources::AddUnusedReleaser([] {
     const auto named = NamedByRenderers();
     return ReleaseUnusedTextures([&named](std::string_view path) { return named.find(path) != named.end(); });

@@ -7,7 +7,7 @@
 namespace platform::resources {
 namespace {
 
-const Logger kLog{"Resources"};
+const Logger kChangedAssetsLog{"Resources"};
 
 struct Handlers {
   std::vector<ChangedHandler> releasers, listeners;
@@ -25,7 +25,7 @@ void RunAll(const std::vector<ChangedHandler>& handlers, std::string_view path) 
     try {
       handler(path);
     } catch (const std::exception& e) {
-      kLog.Error("{}: reloading failed: {}", path, e.what());
+      kChangedAssetsLog.Error("{}: reloading failed: {}", path, e.what());
     }
   }
 }

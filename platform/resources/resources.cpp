@@ -12,7 +12,7 @@ namespace platform::resources {
 namespace fs = std::filesystem;
 namespace {
 
-const Logger kLog{"Resources"};
+const Logger kResourcesLog{"Resources"};
 fs::path root = BRISK_DEFAULT_ASSET_DIR;
 #ifdef BRISK_GENERATED_ASSET_DIR
 fs::path generatedRoot = BRISK_GENERATED_ASSET_DIR;
@@ -107,7 +107,7 @@ const Json* LoadJson(std::string_view path) {
     if (auto file = Locate(path, {".json"})) {
       std::string error;
       parsed = ParseFile(*file, error);
-      if (!parsed) kLog.Error("{}: {}", file->string(), error);
+      if (!parsed) kResourcesLog.Error("{}: {}", file->string(), error);
     }
     it = jsonCache.emplace(std::string(path), std::move(parsed)).first;
   }

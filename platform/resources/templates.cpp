@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Templates"};
+const Logger kTemplatesLog{"Templates"};
 constexpr const char* kNotBuilt = "could not be built";
 
 std::map<std::string, Templates::Builder, std::less<>>& Builders() {
@@ -233,21 +233,21 @@ Object* Templates::Instantiate(std::string_view requested, Transform* parent) {
     try {
       o = it->second(world);
     } catch (const std::exception& e) {
-      kLog.Error("{}: {}", path, e.what());
+      kTemplatesLog.Error("{}: {}", path, e.what());
     } catch (...) {
-      kLog.Error("{}: {}", path, kNotBuilt);
+      kTemplatesLog.Error("{}: {}", path, kNotBuilt);
     }
     if (o && parent) o->transform().SetParent(parent, false);
     return o;
   }
   const Json* prefab = resources::LoadJson(path);
   if (!prefab) {
-    kLog.Error("{}: template not found", path);
+    kTemplatesLog.Error("{}: template not found", path);
     return nullptr;
   }
   std::vector<std::string> problems;
   Object* o = Build(world, *prefab, parent, problems);
-  for (auto& p : problems) kLog.Error("{}: {}", path, p);
+  for (auto& p : problems) kTemplatesLog.Error("{}: {}", path, p);
   return o;
 }
 
@@ -278,7 +278,7 @@ Object* CloneObject(Object& source, Transform* parent) {
     if (c->destroyed()) continue;
     const ComponentTypes::Type* t = ComponentTypes::Find(*c);
     if (!t || !t->copy) {
-      kLog.Warning("{} on \"{}\" can't be cloned", TypeName(*c), source.name());
+      kTemplatesLog.Warning("{} on \"{}\" can't be cloned", TypeName(*c), source.name());
       continue;
     }
     o->Attach(t->copy(*c));

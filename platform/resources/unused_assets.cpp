@@ -8,7 +8,7 @@
 namespace platform::resources {
 namespace {
 
-const Logger kLog{"Resources"};
+const Logger kUnusedAssetsLog{"Resources"};
 
 std::vector<UnusedReleaser>& Releasers() {
   static std::vector<UnusedReleaser> releasers;
@@ -27,7 +27,7 @@ std::size_t UnloadUnusedAssets() {
     try {
       dropped += release();
     } catch (const std::exception& e) {
-      kLog.Exception(e);
+      kUnusedAssetsLog.Exception(e);
     }
   }
   return dropped;

@@ -13,7 +13,7 @@
 namespace platform::prefs {
 namespace {
 
-const Logger kLog{"Prefs"};
+const Logger kPreferencesLog{"Prefs"};
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 // A write that failed is tried again this long after, changes or not.
 constexpr double kRetrySeconds = 1;
@@ -28,7 +28,7 @@ struct Store {
 
 double Now() { return HasEngine() ? CurrentEngine().time().realtime() : 0; }
 
-Store& S() {
+Store& GetPreferenceStore() {
   static Store s;
   if (!s.loaded) {
     s.loaded = true;
@@ -37,7 +37,7 @@ Store& S() {
       if (j.is_discarded() || !j.is_object()) { why = "not a JSON object"; return false; }
       return true;
     }, kMaxFileBytes);
-    for (auto& p : read.problems) kLog.Error("Can't read file: {}", p);
+    for (auto& p : read.problems) kPreferencesLog.Error("Can't read file: {}", p);
     s.values = read.bytes ? Json::parse(*read.bytes) : Json::object();
   }
   return s;
@@ -48,13 +48,13 @@ Store& S() {
 std::string Text(const Json& values) { return values.dump(1, ' ', false, Json::error_handler_t::replace); }
 
 const Json* Find(std::string_view key) {
-  auto& v = S().values;
+  auto& v = GetPreferenceStore().values;
   auto it = v.find(std::string(key));
   return it == v.end() ? nullptr : &*it;
 }
 
 void Set(std::string_view key, Json value) {
-  auto& s = S();
+  auto& s = GetPreferenceStore();
   auto& slot = s.values[std::string(key)];
   if (slot == value) return;
   slot = std::move(value);
@@ -92,7 +92,7 @@ void SetFloat(std::string_view key, float value) { Set(key, double(value)); }
 void SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void DeleteKey(std::string_view key) {
-  auto& s = S();
+  auto& s = GetPreferenceStore();
   if (s.values.erase(std::string(key))) {
     s.dirty = true;
     s.writeFailed = false;
@@ -100,7 +100,7 @@ void DeleteKey(std::string_view key) {
 }
 
 void DeleteAll() {
-  auto& s = S();
+  auto& s = GetPreferenceStore();
   s.values = Json::object();
   s.dirty = true;
   s.writeFailed = false;
@@ -110,29 +110,29 @@ void DeleteAll() {
 // Save()) tries again, and so does the end of a frame a second later, so a
 // disk that has room again gets the changes without another one.
 bool dirty() {
-  auto& s = S();
+  auto& s = GetPreferenceStore();
   return s.dirty && (!s.writeFailed || Now() >= s.retryAt);
 }
 
 bool Save() {
-  auto& s = S();
+  auto& s = GetPreferenceStore();
   if (!s.dirty) return true;
   const auto file = paths::DataDir() / "prefs.json";
   std::string error;
   if (!files::WriteKeepingBackup(file, Text(s.values), &error)) {
     s.writeFailed = true;
     s.retryAt = Now() + kRetrySeconds;
-    saves::ReportFailure(kLog, file, error);
+    saves::ReportFailure(kPreferencesLog, file, error);
     return false;
   }
   s.dirty = false;
   s.writeFailed = false;
-  saves::ReportSuccess(kLog, file);
+  saves::ReportSuccess(kPreferencesLog, file);
   return true;
 }
 
 void Reload() {
-  auto& s = S();
+  auto& s = GetPreferenceStore();
   s.loaded = false;
   s.dirty = false;
   s.writeFailed = false;

@@ -18,7 +18,7 @@ struct Shown {
   std::vector<std::string> texts;
 };
 
-Shown& S() { return PerEngine<Shown>(); }
+Shown& GetShownNotices() { return PerEngine<Shown>(); }
 
 // The system's words at the end of a writer's reason ("...: Permission denied").
 std::string LastWords(const std::string& reason) {
@@ -54,7 +54,7 @@ class SaveNotice : public Component {
  private:
   void Show(std::string text, float seconds) {
     text_->SetText(text);
-    S().texts.push_back(std::move(text));
+    GetShownNotices().texts.push_back(std::move(text));
     banner_->SetActive(true);
     hideAt_ = CurrentEngine().time().realtime() + seconds;
   }
@@ -77,7 +77,7 @@ std::string OutageNotice(const std::string& reason) {
 
 std::string RecoveryNotice() { return "Progress is saved again."; }
 
-const std::vector<std::string>& NoticesShown() { return S().texts; }
+const std::vector<std::string>& NoticesShown() { return GetShownNotices().texts; }
 
 void ShowNoticesOnScreen(World& world) {
   if (world.FindObjectOfType<SaveNotice>(true)) return;

@@ -18,12 +18,12 @@ struct Status {
   std::string reason;  // of the latest outage's first failure
 };
 
-Status& S() { return PerEngine<Status>(); }
+Status& GetSaveStatus() { return PerEngine<Status>(); }
 
 }  // namespace
 
 void ReportFailure(const Logger& log, const std::filesystem::path& file, std::string_view reason) {
-  Status& s = S();
+  Status& s = GetSaveStatus();
   ++s.failures;
   ++s.failuresSinceHealthy;
   const bool first = s.failing.empty();
@@ -37,19 +37,19 @@ void ReportFailure(const Logger& log, const std::filesystem::path& file, std::st
 }
 
 void ReportSuccess(const Logger& log, const std::filesystem::path& file) {
-  Status& s = S();
+  Status& s = GetSaveStatus();
   if (s.failing.erase(file.string()) == 0 || !s.failing.empty()) return;
   ++s.recoveries;
   log.Info("Saving works again: {} was written after {} failed save(s)", file.string(), s.failuresSinceHealthy);
   s.failuresSinceHealthy = 0;
 }
 
-bool SavesFailed() { return S().failures > 0; }
-int FailedSaves() { return S().failures; }
-int Outages() { return S().outages; }
-int Recoveries() { return S().recoveries; }
-const std::string& OutageReason() { return S().reason; }
-bool OutageIsDiskFull() { return IsDiskFull(S().reason); }
+bool SavesFailed() { return GetSaveStatus().failures > 0; }
+int FailedSaves() { return GetSaveStatus().failures; }
+int Outages() { return GetSaveStatus().outages; }
+int Recoveries() { return GetSaveStatus().recoveries; }
+const std::string& OutageReason() { return GetSaveStatus().reason; }
+bool OutageIsDiskFull() { return IsDiskFull(GetSaveStatus().reason); }
 
 // The writers' reasons end with the system's own text for the error.
 bool IsDiskFull(std::string_view reason) {

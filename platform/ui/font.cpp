@@ -12,14 +12,14 @@
 namespace platform::ui {
 namespace {
 
-const Logger kLog{"Font"};
+const Logger kFontLog{"Font"};
 constexpr int kMaxPixelSize = 256;  // bigger asks are drawn at this size
 
 FT_Library Library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) != 0) {
-      kLog.Error("FreeType could not start");
+      kFontLog.Error("FreeType could not start");
       return FT_Library{};
     }
     return l;
@@ -55,7 +55,7 @@ Font::Font(std::string file) : file_(std::move(file)) {
   FT_Library lib = Library();
   FT_Face face = nullptr;
   if (!lib || FT_New_Face(lib, file_.c_str(), 0, &face) != 0) {
-    kLog.Error("Can't read font {}: text is drawn with plain boxes", file_);
+    kFontLog.Error("Can't read font {}: text is drawn with plain boxes", file_);
     return;
   }
   face_ = face;
@@ -147,7 +147,7 @@ const Glyph& Font::GetGlyph(char32_t cp, int pixelSize) {
     int x = 0, y = 0;
     if (!Pack(int(bm.width), int(bm.rows), x, y)) {
       ResetAtlas();
-      kLog.Info("glyph atlas full: cleared");
+      kFontLog.Info("glyph atlas full: cleared");
       // The slot still holds this glyph's bitmap.
       if (!Pack(int(bm.width), int(bm.rows), x, y)) return glyphs_[key] = Glyph{g.advance, {}, {}, {}, {}};
     }

@@ -11,7 +11,7 @@
 namespace platform::ui {
 namespace {
 // Every program that lays out UI links this file, so the UI types are known to prefabs.
-const bool kTypesRegistered = (RegisterUiComponentTypes(), true);
+const bool kRectTransformTypesRegistered = (RegisterUiComponentTypes(), true);
 }  // namespace
 
 Vec3 RectTransform::anchoredPosition3D() const {

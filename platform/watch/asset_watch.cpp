@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Watch"};
+const Logger kAssetWatchLog{"Watch"};
 
 // Editors leave these beside the files they save.
 bool IsScratchFile(const std::string& file) {
@@ -45,13 +45,13 @@ void AssetWatch::Apply(const std::string& file) {
       auto [it, fresh] = reported_.try_emplace(file, hash);
       if (fresh || it->second != hash) {
         it->second = hash;
-        kLog.Error("{}: {}; the last good version stays", file, error);
+        kAssetWatchLog.Error("{}: {}; the last good version stays", file, error);
       }
       return;
     }
     reported_.erase(file);
   }
-  kLog.Info("{} changed", file);
+  kAssetWatchLog.Info("{} changed", file);
   resources::AssetChanged(path);
 }
 
@@ -60,10 +60,10 @@ AssetWatch* WatchAssets(Engine& engine) {
   if (slot) return slot.get();
   auto watch = std::make_unique<AssetWatch>(resources::Root());
   if (!watch->watching()) {
-    kLog.Error("can't watch the asset folder: {}", watch->error());
+    kAssetWatchLog.Error("can't watch the asset folder: {}", watch->error());
     return nullptr;
   }
-  kLog.Info("watching {} for changes", resources::Root().string());
+  kAssetWatchLog.Info("watching {} for changes", resources::Root().string());
   engine.AddSystem(watch.get());
   slot = std::move(watch);
   return slot.get();

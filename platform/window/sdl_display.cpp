@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog{"Display"};
+const Logger kSdlDisplayLog{"Display"};
 
 // The API asked for; with none, the one BRISK_GL names (to look at the
 // phone's API in any program), else either.
@@ -25,7 +25,7 @@ GraphicsApi Chosen(GraphicsApi asked) {
   std::string_view named = env ? env : "";
   if (named == "gles") return GraphicsApi::Gles;
   if (named == "desktop") return GraphicsApi::Desktop;
-  if (!named.empty()) kLog.Warning("BRISK_GL=\"{}\" is neither \"desktop\" nor \"gles\"; using either", named);
+  if (!named.empty()) kSdlDisplayLog.Warning("BRISK_GL=\"{}\" is neither \"desktop\" nor \"gles\"; using either", named);
   return GraphicsApi::Any;
 }
 
@@ -37,14 +37,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Engine& engine, const DisplayOption
   if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    kLog.Error("cannot start SDL video: {}", SDL_GetError());
+    kSdlDisplayLog.Error("cannot start SDL video: {}", SDL_GetError());
     return nullptr;
   }
   d->videoStarted_ = true;
   // With no display server SDL falls back to drivers that show nothing; a window asked for is not there.
   std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!options.offscreen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
-    kLog.Error("no display server for a window (SDL offers only \"{}\")", driver);
+    kSdlDisplayLog.Error("no display server for a window (SDL offers only \"{}\")", driver);
     return nullptr;
   }
   const GraphicsApi api = Chosen(options.api);
@@ -68,7 +68,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Engine& engine, const DisplayOption
   }
   d->UpdateMetrics();
   engine.AddSystem(d->renderer_.get());
-  kLog.Info("{} {}x{} through SDL's {} driver", options.offscreen ? "offscreen frame" : "window",
+  kSdlDisplayLog.Info("{} {}x{} through SDL's {} driver", options.offscreen ? "offscreen frame" : "window",
             int(d->metrics_.pixels.x), int(d->metrics_.pixels.y), SDL_GetCurrentVideoDriver());
   return d;
 }
@@ -85,7 +85,7 @@ bool SdlDisplay::CreateWindowAndContext(const DisplayOptions& options, bool gles
   int w = options.width > 0 ? options.width : 360, h = options.height > 0 ? options.height : 640;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
-    kLog.Error("cannot open a window: {}", SDL_GetError());
+    kSdlDisplayLog.Error("cannot open a window: {}", SDL_GetError());
     return false;
   }
   // EGL keeps the bound API per thread; SDL binds desktop GL for a core
@@ -94,7 +94,7 @@ bool SdlDisplay::CreateWindowAndContext(const DisplayOptions& options, bool gles
   if (gles) eglBindAPI(EGL_OPENGL_ES_API);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    kLog.Error("no {} context: {}", gles ? "GLES 3.0" : "OpenGL 3.3 core", SDL_GetError());
+    kSdlDisplayLog.Error("no {} context: {}", gles ? "GLES 3.0" : "OpenGL 3.3 core", SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
@@ -144,7 +144,7 @@ bool SdlDisplay::SaveScreenshot(const std::filesystem::path& file) {
   SDL_GL_MakeCurrent(window_, context_);
   TexturePtr frame = renderer_->CaptureFrame();
   if (!frame) {
-    kLog.Error("{}: no frame has been drawn yet", file.string());
+    kSdlDisplayLog.Error("{}: no frame has been drawn yet", file.string());
     return false;
   }
   return WritePng(*frame, file);

@@ -36,7 +36,7 @@
 namespace brisk {
 namespace {
 
-const platform::Logger kLog{"Simulation"};
+const platform::Logger kSimulationLog{"Simulation"};
 
 // A data folder of its own, so a simulation never touches a player's files.
 class ScratchDataDir {
@@ -131,7 +131,7 @@ SimulationResult SimulateLevel(const SimulationOptions& options) {
   if (options.render || !options.screenshot.empty()) {
     display = platform::OpenDisplay(engine, {.window = false, .offscreen = true});
     if (!display) {
-      kLog.Error("cannot render offscreen; the level runs headless");
+      kSimulationLog.Error("cannot render offscreen; the level runs headless");
       result.rendered = false;
     }
   }
