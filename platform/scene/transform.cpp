@@ -19,6 +19,7 @@ void Transform::ForceDirty() {
 
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); MarkDirty(); }
+void Transform::SetLocalRotationAsIs(Quat r) { localRotation_ = r; MarkDirty(); }
 void Transform::SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
 
 void Transform::RefreshWorld() const {

@@ -27,6 +27,10 @@ class Transform {
   void SetLocalRotation(Quat r);
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+  // As SetLocalRotation, for a rotation already of unit length, taken bit
+  // for bit: one that localRotation() gave back. Normalising it again could
+  // move its last bits, so one worked out once can be handed to many.
+  void SetLocalRotationAsIs(Quat r);
 
   Vec3 position() const;
   Quat rotation() const {
