@@ -7,13 +7,16 @@
 namespace platform {
 
 void Transform::MarkDirty() {
-  if (dirty_ && rotationDirty_) return;  // children are dirty already
+  // Children are dirty already, and so is the matrix: the watcher heard when it went.
+  if (dirty_ && rotationDirty_) return;
   dirty_ = rotationDirty_ = true;
+  if (watcher_) watcher_->PoseChanged(*this);
   for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::ForceDirty() {
   dirty_ = rotationDirty_ = true;
+  if (watcher_) watcher_->PoseChanged(*this);
   for (Transform* c : children_) c->ForceDirty();
 }
 

@@ -13,6 +13,16 @@ class Object;
 
 class Transform {
  public:
+  // Keeps a copy of a transform's pose elsewhere (the physics world does).
+  class Watcher {
+   public:
+    // The pose of `t` went out of date: it, or one above it, changed.
+    virtual void PoseChanged(const Transform& t) = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+
   explicit Transform(Object& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -84,6 +94,13 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
   Transform* root();
 
+  // At most one watcher (none to stop watching). It hears each time the pose
+  // goes out of date after having been worked out (localToWorld() read), so
+  // a copy refreshed by reading the pose stays right until it hears again;
+  // what keeps many copies need look only at those it heard of.
+  void SetWatcher(Watcher* w) { watcher_ = w; }
+  Watcher* watcher() const { return watcher_; }
+
  private:
   friend class World;
   void Sever() {
@@ -104,6 +121,7 @@ class Transform {
   mutable bool rotationDirty_ = true;
   mutable std::uint32_t worldVersion_ = 0;
   Transform* parent_ = nullptr;
+  Watcher* watcher_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{}, localScale_{1, 1, 1};
   Quat localRotation_{};
