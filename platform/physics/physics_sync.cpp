@@ -118,7 +118,10 @@ void PhysicsWorld::PlaceStandalone(ColliderBinding& cb) {
   btTransform pose = ToBtTransform(p, t.rotation());
   cb.object->setWorldTransform(pose);
   cb.object->setInterpolationWorldTransform(pose);
-  if (cb.inWorld) world_->updateSingleAabb(cb.object.get());
+  if (cb.inWorld) {
+    world_->updateSingleAabb(cb.object.get());
+    StaticsChanged(*cb.object);
+  }
   cb.lastWorld = t.localToWorld();
   cb.placed = true;
 }

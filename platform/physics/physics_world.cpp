@@ -211,7 +211,10 @@ void PhysicsWorld::RemoveFromCompound(ColliderBinding& cb) {
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderBinding& cb) {
-  if (cb.object && cb.inWorld) world_->removeCollisionObject(cb.object.get());
+  if (cb.object && cb.inWorld) {
+    world_->removeCollisionObject(cb.object.get());
+    StaticsChanged(*cb.object);
+  }
   cb.inWorld = false;
   cb.object.reset();
   cb.shape.reset();
@@ -225,6 +228,7 @@ void PhysicsWorld::AddStandalone(ColliderBinding& cb) {
   if (!cb.object || cb.inWorld) return;
   world_->addCollisionObject(cb.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   cb.inWorld = true;
+  StaticsChanged(*cb.object);
 }
 
 void PhysicsWorld::Refilter(ColliderBinding& cb) {

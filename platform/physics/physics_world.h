@@ -234,6 +234,13 @@ class PhysicsWorld : public System, private Transform::Watcher {
   // Whether `point` lies strictly inside a solid static collider other than
   // `self` that would collide with `mover`.
   bool InsideOtherSolid(const btVector3& point, const btCollisionObject* self, const btCollisionObject* mover);
+  // The solid static objects by the cells of a grid their bounds reach into,
+  // made again when one of them is added, moved or removed.
+  void IndexStaticSolids();
+  // `o` came, moved or went: when it is a solid static, the index is made again.
+  void StaticsChanged(const btCollisionObject& o) {
+    if (o.isStaticObject() && o.hasContactResponse()) staticsIndexed_ = false;
+  }
 
   // physics_events.cpp
   // Touching pairs of this step, sorted by pair, a pair possibly split over neighbours.
@@ -268,6 +275,13 @@ class PhysicsWorld : public System, private Transform::Watcher {
   // Object::layerChanges() as the last sync finished (none before the first).
   std::uint64_t syncedLayerChanges_ = 0;
   bool layersSynced_ = false;
+
+  // The buried-face check's index: level geometry stays put while a level
+  // runs, and a cell holds the few solids around a point where the
+  // broadphase's trees would be walked from the top for every probe.
+  std::unordered_map<std::uint64_t, std::vector<const btCollisionObject*>> staticCells_;
+  std::vector<const btCollisionObject*> hugeStatics_;  // too big (or unbounded) for cells
+  bool staticsIndexed_ = false;
 
   std::map<PairKey, PairState> pairs_;
   std::vector<PendingEvent> queued_;  // exits of removed colliders
