@@ -37,6 +37,15 @@ void Transform::RefreshRotation() const {
   rotationDirty_ = false;
 }
 
+Mat4 Transform::worldToLocal() const {
+  const Mat4& world = localToWorld();
+  if (inverseVersion_ != worldVersion_) {
+    inverse_ = world.Inverse();
+    inverseVersion_ = worldVersion_;
+  }
+  return inverse_;
+}
+
 Vec3 Transform::position() const {
   const Mat4& m = localToWorld();
   return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};

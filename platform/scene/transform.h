@@ -68,7 +68,7 @@ class Transform {
     localToWorld();
     return worldVersion_;
   }
-  Mat4 worldToLocal() const { return localToWorld().Inverse(); }
+  Mat4 worldToLocal() const;
   Vec3 TransformPoint(Vec3 p) const { return localToWorld().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocal().MultiplyPoint3x4(p); }
   Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -127,6 +127,11 @@ class Transform {
   Quat localRotation_{};
   mutable Mat4 world_;
   mutable Quat worldRotation_{};
+  // The world matrix's inverse, kept with the version it was made from: the
+  // children of a transform that stays put are placed in world space through
+  // it again and again (a body written back every step), each time the same.
+  mutable Mat4 inverse_;
+  mutable std::uint32_t inverseVersion_ = 0;  // none yet: versions start at 1
 };
 
 }  // namespace platform
