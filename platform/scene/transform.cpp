@@ -46,11 +46,6 @@ Mat4 Transform::worldToLocal() const {
   return inverse_;
 }
 
-Vec3 Transform::position() const {
-  const Mat4& m = localToWorld();
-  return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-}
-
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
   for (Transform* p = parent_; p; p = p->parent_) s = Scale(s, p->localScale_);

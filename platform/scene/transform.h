@@ -42,7 +42,10 @@ class Transform {
   // move its last bits, so one worked out once can be handed to many.
   void SetLocalRotationAsIs(Quat r);
 
-  Vec3 position() const;
+  Vec3 position() const {
+    const Mat4& m = localToWorld();
+    return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+  }
   Quat rotation() const {
     if (rotationDirty_) RefreshRotation();
     return worldRotation_;
