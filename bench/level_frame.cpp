@@ -6,6 +6,9 @@
 // (the figure to read on a busy machine: both halves see the same load).
 // BRISK_BENCH_LEVEL=N runs level N instead of the last shipped one, so runs
 // across changes of the content can compare the same level.
+// BRISK_BENCH_ASSETS=DIR reads the content from DIR instead of assets/, so an
+// earlier state of the levels can be measured on today's code without
+// building it again.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include "game/model/register_model.h"
 #include "platform/app/engine.h"
 #include "platform/log/log.h"
+#include "platform/resources/resources.h"
 #include "platform/storage/paths.h"
 
 namespace {
@@ -88,6 +92,8 @@ int LevelToRun() {
 
 void BM_LevelFrame(benchmark::State& state) {
   platform::log::SetConsoleOutput(false);
+  if (const char* assets = std::getenv("BRISK_BENCH_ASSETS"); assets != nullptr && *assets != '\0')
+    platform::resources::SetRoot(assets);
   constexpr int kEmptyFrames = 20000;  // about a millisecond
   const int level = LevelToRun();
   ScratchFolder folder;

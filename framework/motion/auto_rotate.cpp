@@ -12,9 +12,46 @@ void RotateIn(platform::Transform& t, platform::Vec3 degrees, platform::Space sp
   TurnIn(t, platform::Quat::Euler(degrees), space);
 }
 
+namespace {
+
+// A turn in world space of a transform with a parent gives a local rotation
+// that follows from three values alone: the parent's rotation, the local
+// rotation and the turn. A level's pickups stand alike under alike parents
+// and spin alike, so the last working-out is handed on while all three match
+// it to the bit (it takes three products and a square root each time).
+struct WorldTurn {
+  bool known = false;
+  platform::Quat parent, local, turn;
+  platform::Quat result;  // the local rotation the transform was left with
+};
+
+WorldTurn& LastWorldTurn() {
+  static thread_local WorldTurn last;
+  return last;
+}
+
+bool SameBits(const platform::Quat& a, const platform::Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
 void TurnIn(platform::Transform& t, platform::Quat turn, platform::Space space) {
-  if (space == platform::Space::Local) t.SetLocalRotation(t.localRotation() * turn);
-  else t.SetRotation(turn * t.rotation());
+  if (space == platform::Space::Local) {
+    t.SetLocalRotation(t.localRotation() * turn);
+    return;
+  }
+  const platform::Transform* parent = t.parent();
+  if (!parent) {
+    t.SetRotation(turn * t.rotation());
+    return;
+  }
+  const platform::Quat above = parent->rotation(), local = t.localRotation();
+  WorldTurn& last = LastWorldTurn();
+  if (last.known && SameBits(last.parent, above) && SameBits(last.local, local) && SameBits(last.turn, turn)) {
+    t.SetLocalRotationAsIs(last.result);
+    return;
+  }
+  t.SetRotation(turn * t.rotation());
+  last = {true, above, local, turn, t.localRotation()};
 }
 
 platform::Quat AutoRotateBase::Turn(platform::Vec3 degrees) {

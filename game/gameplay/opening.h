@@ -4,14 +4,24 @@
 // around it is what really decides.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/records/record.h"
 #include "platform/scene/component.h"
+#include "platform/scene/world.h"
 
 namespace brisk {
 
 class Opening : public platform::Component {
  public:
+  Opening();
+  Opening(const Opening& other);
+  ~Opening() override;
+
+  // The openings `world` holds on active objects, in the order its
+  // FindObjectsOfType<Opening> gives them, without asking every object.
+  static std::vector<Opening*> InWorld(const platform::World& world);
+
   std::string shape = "middle";  // "tall", "flat" or "middle"
   float length = 1;              // how far along the road, from here, the shape must hold
 

@@ -22,4 +22,14 @@ struct Mat4 {
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
 
+// Inline: every placed point and direction goes through these, many times a frame.
+inline Vec4 Mat4::operator*(Vec4 v) const {
+  return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z + at(0, 3) * v.w,
+          at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z + at(1, 3) * v.w,
+          at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z + at(2, 3) * v.w,
+          at(3, 0) * v.x + at(3, 1) * v.y + at(3, 2) * v.z + at(3, 3) * v.w};
+}
+inline Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const { return (*this * Vec4(p, 1.f)).xyz(); }
+inline Vec3 Mat4::MultiplyVector(Vec3 v) const { return (*this * Vec4(v, 0.f)).xyz(); }
+
 }  // namespace platform

@@ -40,7 +40,7 @@ Collider::~Collider() {
 
 void Collider::SetTrigger(bool trigger) {
   isTrigger_ = trigger;
-  if (binding_) binding_->settingsChanged = true;
+  if (binding_) PhysicsWorld::ColliderChanged(*binding_);
 }
 
 void Collider::SetCenter(Vec3 center) {
@@ -54,7 +54,7 @@ void Collider::SetCenter(Vec3 center) {
 
 void Collider::MarkShapeDirty() {
   ++shapeVersion_;
-  if (binding_) binding_->settingsChanged = true;
+  if (binding_) PhysicsWorld::ColliderChanged(*binding_);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

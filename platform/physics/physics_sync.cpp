@@ -117,7 +117,10 @@ void PhysicsWorld::PlaceStandalone(ColliderBinding& cb) {
   btTransform pose = ToBtTransform(p, t.rotation());
   cb.object->setWorldTransform(pose);
   cb.object->setInterpolationWorldTransform(pose);
-  if (cb.inWorld) world_->updateSingleAabb(cb.object.get());
+  if (cb.inWorld) {
+    world_->updateSingleAabb(cb.object.get());
+    StaticsChanged(*cb.object);
+  }
   cb.lastWorld = t.localToWorld();
   cb.placed = true;
 }
@@ -437,8 +440,23 @@ void PhysicsWorld::Sync(float step) {
   // while no layer changes anywhere the unchanged ones need no look at theirs.
   const std::uint64_t layerChanges = Object::layerChanges();
   const bool layersSettled = layersSynced_ && layerChanges == syncedLayerChanges_;
-  for (std::size_t i = 0; i < colliders_.size(); ++i)
-    if (ColliderBinding& cb = *colliders_[i]; !Unchanged(cb, layersSettled)) SyncCollider(cb);
+  if (layersSettled) {
+    // Any other collider is as the last sync left it. Taken in the order of
+    // the whole list, so Bullet is handed new objects as a full pass would.
+    syncing_.swap(touched_);
+    std::sort(syncing_.begin(), syncing_.end(),
+              [](const ColliderBinding* a, const ColliderBinding* b) { return a->index < b->index; });
+    for (ColliderBinding* cb : syncing_) {
+      cb->queued = false;
+      if (!Unchanged(*cb, true)) SyncCollider(*cb);
+    }
+    syncing_.clear();
+  } else {
+    for (ColliderBinding* cb : touched_) cb->queued = false;
+    touched_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+      if (ColliderBinding& cb = *colliders_[i]; !Unchanged(cb, false)) SyncCollider(cb);
+  }
   for (auto& bb : bodies_)
     if (bb->compoundDirty) RebuildCompound(*bb);
   for (auto& bb : bodies_) SyncBodyPose(*bb, step);

@@ -128,8 +128,36 @@ void PhysicsWorld::AddCollider(Collider& c) {
   cb->kind = KindOf(c);
   cb->serial = nextSerial_++;
   cb->index = colliders_.size();
+  cb->world = this;
   c.binding_ = cb.get();
+  Watch(*cb);
+  MarkForSync(*cb);
   colliders_.push_back(std::move(cb));
+}
+
+void PhysicsWorld::ColliderChanged(ColliderBinding& cb) {
+  cb.settingsChanged = true;
+  cb.world->MarkForSync(cb);
+}
+
+void PhysicsWorld::Watch(ColliderBinding& cb) {
+  Transform& t = const_cast<Transform&>(*cb.transform);
+  watched_[&t].push_back(&cb);
+  t.SetWatcher(this);
+}
+
+void PhysicsWorld::Unwatch(ColliderBinding& cb) {
+  auto it = watched_.find(cb.transform);
+  if (it == watched_.end()) return;
+  std::erase(it->second, &cb);
+  if (!it->second.empty()) return;
+  const_cast<Transform*>(cb.transform)->SetWatcher(nullptr);
+  watched_.erase(it);
+}
+
+void PhysicsWorld::PoseChanged(const Transform& t) {
+  if (auto it = watched_.find(&t); it != watched_.end())
+    for (ColliderBinding* cb : it->second) MarkForSync(*cb);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -151,6 +179,8 @@ void PhysicsWorld::ForgetCollider(Collider& c) {
 void PhysicsWorld::DestroyCollider(ColliderBinding& cb) {
   DetachFromBody(cb);
   RemoveStandalone(cb);
+  Unwatch(cb);
+  if (cb.queued) std::erase(touched_, &cb);
   cb.collider->binding_ = nullptr;
   SwapRemove(colliders_, cb);
 }
@@ -162,6 +192,7 @@ void PhysicsWorld::DetachFromBody(ColliderBinding& cb) {
   std::erase(bb.attached, &cb);
   cb.body = nullptr;
   cb.built = false;
+  MarkForSync(cb);
 }
 
 void PhysicsWorld::RemoveFromCompound(ColliderBinding& cb) {
@@ -180,19 +211,24 @@ void PhysicsWorld::RemoveFromCompound(ColliderBinding& cb) {
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderBinding& cb) {
-  if (cb.object && cb.inWorld) world_->removeCollisionObject(cb.object.get());
+  if (cb.object && cb.inWorld) {
+    world_->removeCollisionObject(cb.object.get());
+    StaticsChanged(*cb.object);
+  }
   cb.inWorld = false;
   cb.object.reset();
   cb.shape.reset();
   cb.meshArrays.reset();
   cb.built = false;
   cb.placed = false;
+  MarkForSync(cb);
 }
 
 void PhysicsWorld::AddStandalone(ColliderBinding& cb) {
   if (!cb.object || cb.inWorld) return;
   world_->addCollisionObject(cb.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   cb.inWorld = true;
+  StaticsChanged(*cb.object);
 }
 
 void PhysicsWorld::Refilter(ColliderBinding& cb) {
@@ -210,14 +246,20 @@ void PhysicsWorld::Refilter(BodyBinding& bb) {
 }
 
 void PhysicsWorld::ColliderMoved(Collider& c) {
-  if (c.binding_) c.binding_->needsResolve = true;
+  if (c.binding_) {
+    c.binding_->needsResolve = true;
+    MarkForSync(*c.binding_);
+  }
   ResolveSubtree(c.object());
 }
 
 void PhysicsWorld::ResolveSubtree(Object& root) {
-  root.Visit([](Object& o) {
+  root.Visit([this](Object& o) {
     for (auto& comp : o.components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->binding_) c->binding_->needsResolve = true;
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->binding_) {
+        c->binding_->needsResolve = true;
+        MarkForSync(*c->binding_);
+      }
     return true;
   });
 }
@@ -248,6 +290,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     DetachFromBody(*cb);
     RemoveStandalone(*cb);
     cb->needsResolve = true;
+    MarkForSync(*cb);
   }
   DestroyBodyObject(*bb);
   b.binding_ = nullptr;
@@ -263,6 +306,7 @@ void PhysicsWorld::DestroyBodyObject(BodyBinding& bb) {
   for (ColliderBinding* cb : bb.attached) {
     cb->inCompound = false;
     cb->built = false;
+    MarkForSync(*cb);
   }
   bb.built = false;
   bb.placed = false;
@@ -271,7 +315,10 @@ void PhysicsWorld::DestroyBodyObject(BodyBinding& bb) {
 
 void PhysicsWorld::BodyMoved(Rigidbody& b) {
   if (BodyBinding* bb = b.binding_)
-    for (ColliderBinding* cb : bb->attached) cb->needsResolve = true;
+    for (ColliderBinding* cb : bb->attached) {
+      cb->needsResolve = true;
+      MarkForSync(*cb);
+    }
   ResolveSubtree(b.object());
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/app/system.h"
@@ -19,11 +20,13 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 
 class Engine;
 struct BodyBinding;
+class PhysicsWorld;
 
 inline const Logger kPhysicsLog{"Physics"};
 
@@ -53,6 +56,8 @@ struct alignas(64) ColliderBinding {
 
   std::uint64_t serial = 0;  // stable order of events and overlaps
   std::size_t index = 0;     // place in PhysicsWorld::colliders_
+  PhysicsWorld* world = nullptr;
+  bool queued = false;  // in the world's list of colliders the next sync looks at
   BodyBinding* body = nullptr;
   std::uint32_t builtVersion = 0;
   bool builtTrigger = false;
@@ -100,7 +105,9 @@ struct OwnedDispatcher : btCollisionDispatcher {
   PhysicsWorld* owner;
 };
 
-class PhysicsWorld : public System {
+// Watches the transform of every collider: a sync looks only at the colliders
+// whose transform changed or that were told of otherwise since the last one.
+class PhysicsWorld : public System, private Transform::Watcher {
  public:
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
@@ -126,6 +133,8 @@ class PhysicsWorld : public System {
   void WakeUp(Rigidbody& b);
   bool IsSleeping(const Rigidbody& b) const;
   void SettingsChanged();  // gravity or the layer matrix
+  // The collider's trigger flag or shape changed.
+  static void ColliderChanged(ColliderBinding& cb);
 
   // The nearest live body on the collider's object or above it.
   static Rigidbody* FindBody(const Collider& c);
@@ -188,6 +197,16 @@ class PhysicsWorld : public System {
   void Refilter(ColliderBinding& cb);
   void Refilter(BodyBinding& bb);
 
+  // The next sync looks at the collider (every flag that makes Unchanged false comes with this).
+  void MarkForSync(ColliderBinding& cb) {
+    if (cb.queued) return;
+    cb.queued = true;
+    touched_.push_back(&cb);
+  }
+  void Watch(ColliderBinding& cb);
+  void Unwatch(ColliderBinding& cb);
+  void PoseChanged(const Transform& t) override;
+
   // physics_sync.cpp
   void ResolveAttachment(ColliderBinding& cb);
   // Whether the collider can be left as it is (its layer brought up to date).
@@ -215,6 +234,13 @@ class PhysicsWorld : public System {
   // Whether `point` lies strictly inside a solid static collider other than
   // `self` that would collide with `mover`.
   bool InsideOtherSolid(const btVector3& point, const btCollisionObject* self, const btCollisionObject* mover);
+  // The solid static objects by the cells of a grid their bounds reach into,
+  // made again when one of them is added, moved or removed.
+  void IndexStaticSolids();
+  // `o` came, moved or went: when it is a solid static, the index is made again.
+  void StaticsChanged(const btCollisionObject& o) {
+    if (o.isStaticObject() && o.hasContactResponse()) staticsIndexed_ = false;
+  }
 
   // physics_events.cpp
   // Touching pairs of this step, sorted by pair, a pair possibly split over neighbours.
@@ -237,6 +263,10 @@ class PhysicsWorld : public System {
   std::unique_ptr<btOverlapFilterCallback> filter_;
 
   std::vector<std::unique_ptr<ColliderBinding>> colliders_;
+  // Colliders by their transform (most have one of their own), and those the
+  // next sync looks at; `syncing_` holds the list a sync works through.
+  std::unordered_map<const Transform*, std::vector<ColliderBinding*>> watched_;
+  std::vector<ColliderBinding*> touched_, syncing_;
   std::vector<std::unique_ptr<BodyBinding>> bodies_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t stepCount_ = 0;
@@ -245,6 +275,13 @@ class PhysicsWorld : public System {
   // Object::layerChanges() as the last sync finished (none before the first).
   std::uint64_t syncedLayerChanges_ = 0;
   bool layersSynced_ = false;
+
+  // The buried-face check's index: level geometry stays put while a level
+  // runs, and a cell holds the few solids around a point where the
+  // broadphase's trees would be walked from the top for every probe.
+  std::unordered_map<std::uint64_t, std::vector<const btCollisionObject*>> staticCells_;
+  std::vector<const btCollisionObject*> hugeStatics_;  // too big (or unbounded) for cells
+  bool staticsIndexed_ = false;
 
   std::map<PairKey, PairState> pairs_;
   std::vector<PendingEvent> queued_;  // exits of removed colliders

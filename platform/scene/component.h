@@ -28,6 +28,7 @@ class Component : public Tracked {
   ~Component() override;
 
   Object& object() const { return *object_; }
+  bool attached() const { return object_ != nullptr; }  // on an object yet
   Transform& transform() const;
   World& world() const;
   const std::string& name() const;

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+Object::Object(World& world, std::string name)
+    : world_(world), serial_(world.nextObjectSerial_++), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
   transform_.SetParent(nullptr, false);

@@ -23,6 +23,9 @@ class Object : public Tracked {
   Object& operator=(const Object&) = delete;
 
   World& world() const { return world_; }
+  // Goes up with each object its world makes: the order of the world's list,
+  // which FindObjectsOfType walks.
+  std::uint64_t serial() const { return serial_; }
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
@@ -117,6 +120,7 @@ class Object : public Tracked {
   void UpdateActiveInHierarchy();
 
   World& world_;
+  std::uint64_t serial_;
   std::string name_;
   std::string tag_;
   int layer_ = 0;

@@ -7,18 +7,22 @@
 namespace platform {
 
 void Transform::MarkDirty() {
-  if (dirty_ && rotationDirty_) return;  // children are dirty already
+  // Children are dirty already, and so is the matrix: the watcher heard when it went.
+  if (dirty_ && rotationDirty_) return;
   dirty_ = rotationDirty_ = true;
+  if (watcher_) watcher_->PoseChanged(*this);
   for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::ForceDirty() {
   dirty_ = rotationDirty_ = true;
+  if (watcher_) watcher_->PoseChanged(*this);
   for (Transform* c : children_) c->ForceDirty();
 }
 
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); MarkDirty(); }
+void Transform::SetLocalRotationAsIs(Quat r) { localRotation_ = r; MarkDirty(); }
 void Transform::SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
 
 void Transform::RefreshWorld() const {
@@ -33,9 +37,13 @@ void Transform::RefreshRotation() const {
   rotationDirty_ = false;
 }
 
-Vec3 Transform::position() const {
-  const Mat4& m = localToWorld();
-  return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+Mat4 Transform::worldToLocal() const {
+  const Mat4& world = localToWorld();
+  if (inverseVersion_ != worldVersion_) {
+    inverse_ = world.Inverse();
+    inverseVersion_ = worldVersion_;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -13,6 +13,16 @@ class Object;
 
 class Transform {
  public:
+  // Keeps a copy of a transform's pose elsewhere (the physics world does).
+  class Watcher {
+   public:
+    // The pose of `t` went out of date: it, or one above it, changed.
+    virtual void PoseChanged(const Transform& t) = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+
   explicit Transform(Object& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -27,8 +37,15 @@ class Transform {
   void SetLocalRotation(Quat r);
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+  // As SetLocalRotation, for a rotation already of unit length, taken bit
+  // for bit: one that localRotation() gave back. Normalising it again could
+  // move its last bits, so one worked out once can be handed to many.
+  void SetLocalRotationAsIs(Quat r);
 
-  Vec3 position() const;
+  Vec3 position() const {
+    const Mat4& m = localToWorld();
+    return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+  }
   Quat rotation() const {
     if (rotationDirty_) RefreshRotation();
     return worldRotation_;
@@ -54,7 +71,7 @@ class Transform {
     localToWorld();
     return worldVersion_;
   }
-  Mat4 worldToLocal() const { return localToWorld().Inverse(); }
+  Mat4 worldToLocal() const;
   Vec3 TransformPoint(Vec3 p) const { return localToWorld().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocal().MultiplyPoint3x4(p); }
   Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -80,6 +97,13 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
   Transform* root();
 
+  // At most one watcher (none to stop watching). It hears each time the pose
+  // goes out of date after having been worked out (localToWorld() read), so
+  // a copy refreshed by reading the pose stays right until it hears again;
+  // what keeps many copies need look only at those it heard of.
+  void SetWatcher(Watcher* w) { watcher_ = w; }
+  Watcher* watcher() const { return watcher_; }
+
  private:
   friend class World;
   void Sever() {
@@ -100,11 +124,17 @@ class Transform {
   mutable bool rotationDirty_ = true;
   mutable std::uint32_t worldVersion_ = 0;
   Transform* parent_ = nullptr;
+  Watcher* watcher_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{}, localScale_{1, 1, 1};
   Quat localRotation_{};
   mutable Mat4 world_;
   mutable Quat worldRotation_{};
+  // The world matrix's inverse, kept with the version it was made from: the
+  // children of a transform that stays put are placed in world space through
+  // it again and again (a body written back every step), each time the same.
+  mutable Mat4 inverse_;
+  mutable std::uint32_t inverseVersion_ = 0;  // none yet: versions start at 1
 };
 
 }  // namespace platform

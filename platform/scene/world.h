@@ -113,6 +113,7 @@ class World {
   std::vector<Object*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
   int buildDepth_ = 0;
+  std::uint64_t nextObjectSerial_ = 1;
   int running_ = -1;  // hook list being walked
 };
 

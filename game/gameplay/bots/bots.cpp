@@ -50,7 +50,9 @@ SkilledBot::SkilledBot(const BotSkill& skill, std::uint64_t seed) : skill_(skill
 
 void SkilledBot::Refresh(const Hero& hero) {
   openings_.clear();
-  for (Opening* o : hero.world().FindObjectsOfType<Opening>()) openings_.emplace_back(o);
+  // The same list FindObjectsOfType<Opening> gives, from the openings alone
+  // rather than from every object of the level.
+  for (Opening* o : Opening::InWorld(hero.world())) openings_.emplace_back(o);
   seenHero_ = &hero;
   sinceRefresh_ = 0;
 }

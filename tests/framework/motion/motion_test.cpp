@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "framework/geometry/spline.h"
 #include "framework/geometry/spline_point.h"
@@ -151,6 +153,68 @@ TEST_F(Motion, AnAdditiveRotatorTurnsAQuarterTurnASecondAndAnAbsoluteOneSetsItsA
   EXPECT_NEAR(additive->transform().localEulerAngles().z, 100, 0.05f);
   absolute->Stop();
   EXPECT_NEAR(Angle(absolute->transform().localRotation(), Quat{}), 0, 0.01f);
+}
+
+TEST_F(Motion, SpinnersInWorldSpaceEachTurnFromTheirOwnParentAndRotation) {
+  // Alike pickups under alike parents share one working-out of their turn;
+  // a spinner under a parent turned otherwise, one starting from another
+  // rotation, one spinning faster, one whose parent turns while it runs and
+  // one without a parent must each still come out bit for bit as if worked
+  // out alone.
+  struct Spinner {
+    AutoRotateAlways* widget;
+    Quat local;  // where it should be, worked out alongside
+  };
+  std::vector<Spinner> spinners;
+  std::vector<Object*> parents;
+  auto add = [&](const char* name, Vec3 parentAngles, Vec3 ownAngles, float speed, bool parented = true) {
+    auto* w = Make<AutoRotateAlways>(name, [&](auto& r) {
+      r.additive = true;
+      r.space = Space::World;
+      r.rangeY = Constant(speed);
+    });
+    if (parented) {
+      Object* parent = world().CreateObject("Parent");
+      parent->transform().SetLocalEulerAngles(parentAngles);
+      w->transform().SetParent(&parent->transform(), false);
+      parents.push_back(parent);
+    }
+    w->transform().SetLocalEulerAngles(ownAngles);
+    spinners.push_back({w, w->transform().localRotation()});
+  };
+  add("A", {0, 30, 0}, {45, 0, 45}, 180);
+  add("B", {0, 30, 0}, {45, 0, 45}, 180);
+  add("Turned parent", {0, 31, 0}, {45, 0, 45}, 180);
+  add("C", {0, 30, 0}, {45, 0, 45}, 180);
+  add("Own start", {0, 30, 0}, {10, 0, 45}, 180);
+  add("Faster", {0, 30, 0}, {45, 0, 45}, 240);
+  add("D", {0, 30, 0}, {45, 0, 45}, 180);
+  add("E", {0, 30, 0}, {45, 0, 45}, 180);
+  add("No parent", {}, {45, 0, 45}, 180, false);
+  Frames(1);  // the widgets start
+  for (Spinner& s : spinners) s.local = s.widget->transform().localRotation();
+  for (int i = 0; i < 60; ++i) {
+    if (i == 20) parents[3]->transform().SetLocalEulerAngles({5, 30, 0});
+    Frames(1);
+    const float dt = CurrentEngine().time().deltaTime();
+    for (Spinner& s : spinners) {
+      const AutoRotateAlways& w = *s.widget;
+      const Vec3 speed{w.rangeX.Evaluate(w.timer), w.rangeY.Evaluate(w.timer), w.rangeZ.Evaluate(w.timer)};
+      const Quat turn = Quat::Euler(speed * dt);
+      const Transform* parent = s.widget->transform().parent();
+      if (parent) {
+        const Quat above = parent->rotation();
+        s.local = (above.Inverse() * (turn * (above * s.local))).Normalized();
+      } else {
+        s.local = (turn * s.local).Normalized();
+      }
+      const Quat got = s.widget->transform().localRotation();
+      EXPECT_EQ(std::memcmp(&got, &s.local, sizeof got), 0) << s.widget->object().name() << " frame " << i;
+    }
+  }
+  // The alike ones did stay alike, and the others apart from them.
+  EXPECT_EQ(spinners[0].local, spinners[7].local);
+  for (int other : {2, 3, 4, 5, 8}) EXPECT_NE(spinners[other].local, spinners[0].local);
 }
 
 TEST_F(Motion, BroadcastersStartAndStopTheirFamiliesByTag) {

@@ -9,6 +9,7 @@
 #include "game/gameplay/layers.h"
 #include "game/gameplay/level_triggers.h"
 #include "game/gameplay/obstacle.h"
+#include "game/gameplay/opening.h"
 #include "game/gameplay/particle_effect.h"
 #include "game/gameplay/play_ground.h"
 #include "game/gameplay/road.h"
@@ -106,6 +107,42 @@ TEST_F(LevelObjectsTest, PassingAGateCountsAComboAndHidesTheIllusion) {
   EXPECT_EQ(hero->tally().knockBacks, 0) << "a middle hero fits a middle gate";
   EXPECT_FALSE(illusion->visibled);
   EXPECT_EQ(illusion->transform().parent(), &hero->transform());
+}
+
+TEST_F(LevelObjectsTest, TheOpeningsOfAWorldComeAsFindObjectsOfTypeGivesThem) {
+  // The bots read the openings from the openings alone; the list must stay
+  // the one a walk over every object gives, in its order, whatever changes.
+  LoadLevel({"Piece1", "Piece2", "Piece1"}, 2);
+  platform::World& w = world();
+  auto same = [&](const char* after) {
+    const std::vector<brisk::Opening*> want = w.FindObjectsOfType<brisk::Opening>();
+    EXPECT_EQ(brisk::Opening::InWorld(w), want) << after;
+    return want;
+  };
+  std::vector<brisk::Opening*> openings = same("the level loads");
+  ASSERT_GE(openings.size(), 3u);
+  openings[1]->object().SetActive(false);
+  same("an opening's object is put away");
+  platform::Object* parent = openings[2]->object().parent();
+  ASSERT_NE(parent, nullptr);
+  parent->SetActive(false);
+  same("an opening's parent is put away");
+  openings[1]->object().SetActive(true);
+  parent->SetActive(true);
+  // An opening added to an object made before the others comes where its object stands.
+  platform::Object* first = w.Roots().front();
+  first->AddComponent<brisk::Opening>()->shape = "tall";
+  same("an opening is added to the first object");
+  platform::Object* late = w.CreateObject("Late");
+  late->AddComponent<brisk::Opening>();
+  late->AddComponent<brisk::Opening>()->shape = "flat";
+  same("an object with two openings is made");
+  w.Destroy(openings[0]);
+  same("an opening is destroyed");
+  w.Destroy(&openings[2]->object());
+  same("an opening's object is destroyed");
+  Frames(1);
+  same("the destroyed are freed");
 }
 
 TEST_F(LevelObjectsTest, ADeadZoneEndsTheRunOnce) {

@@ -121,5 +121,23 @@ TEST_F(FloorSeams, AWallStandingOnTheFloorStillStopsTheRunner) {
   EXPECT_GT(runner->transform().position().y, -0.1f);
 }
 
+TEST_F(FloorSeams, AFloorMovedInAfterTheFirstStepsCoversTheSeam) {
+  // The runner waits at the seam on a short floor that stops just before the
+  // next one; the floor that holds the next one's buried face lies aside
+  // until the world has stepped with everything else in place.
+  StaticBox("Short", {0, -0.5f, 0}, {10.9f, 1, 5});  // x up to 5.45
+  Object* first = StaticBox("First", {2.75f, -0.5f, 50}, {10.5f, 1, 5});
+  StaticBox("Next", {13.75f, -0.5f, 0}, {16.5f, 1, 5});  // x from 5.5
+  Object* runner = MakeRunner({5.5f - 0.5f + 0.006f, -0.016f, 0});
+  auto* run = runner->GetComponent<Runner>();
+  run->speed = 0;
+  Steps(3);
+  first->transform().SetPosition({2.75f, -0.5f, 0});
+  run->speed = 9;
+  Seconds(1);
+  EXPECT_GT(runner->transform().position().x, 5.5f + 4) << "stopped at the seam";
+  EXPECT_GT(runner->transform().position().y, -0.1f) << "and it stays on the floor";
+}
+
 }  // namespace
 }  // namespace testing_support

@@ -12,8 +12,11 @@ namespace {
 
 using namespace platform;
 
-// A block on a piece of road, and a carrier body with an arm on a child
-// object; the world has synced them (a query and a step) before each change.
+// A block on a piece of road, a carrier body with an arm on a child object,
+// and a twin: one object with two colliders (a trigger, and a solid block
+// behind it); the world has synced them (a query and a step) before each
+// change. A sync looks only at colliders whose transform went out of date or
+// that were told of otherwise, so each change must reach it one of those ways.
 struct Road {
   Object* road = nullptr;
   Object* piece = nullptr;
@@ -21,6 +24,7 @@ struct Road {
   Object* elsewhere = nullptr;
   Object* carrier = nullptr;
   Object* arm = nullptr;
+  Object* twin = nullptr;
 };
 
 struct ChangeCase {
@@ -51,6 +55,11 @@ class PhysicsSync : public PhysicsTest, public ::testing::WithParamInterface<Cha
     r.arm = Make("Arm", {0, 10, 3});
     r.arm->transform().SetParent(&r.carrier->transform());
     r.arm->AddComponent<BoxCollider>();
+    r.twin = Make("Twin", {-40, 0, 0});
+    auto* front = r.twin->AddComponent<BoxCollider>();
+    front->SetCenter({0, 0, 5});
+    front->SetTrigger(true);
+    r.twin->AddComponent<BoxCollider>()->SetCenter({0, 0, 8});
     return r;
   }
 };
@@ -104,7 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 10, 1}, kAhead, QueryTriggers::Collide, "Arm", 4.5f},
         ChangeCase{"TheArmLeavesItsBody",
                    [](Road& r) { r.arm->transform().SetParent(&r.elsewhere->transform(), false); },
-                   {40, 0, 0}, kAhead, QueryTriggers::Collide, "Arm", 2.5f}),
+                   {40, 0, 0}, kAhead, QueryTriggers::Collide, "Arm", 2.5f},
+        ChangeCase{"TheBlockMovesWhileItsColliderIsOff",
+                   [](Road& r) {
+                     auto* box = r.block->GetComponent<BoxCollider>();
+                     box->SetEnabled(false);
+                     r.block->transform().SetLocalPosition({0, 0, 8});
+                     box->SetEnabled(true);
+                   },
+                   {0, 0, 0}, kAhead, QueryTriggers::Collide, "Block", 7.5f},
+        ChangeCase{"TheTwinMovesWithBothColliders", [](Road& r) { r.twin->transform().SetPosition({-20, 0, 0}); },
+                   {-20, 0, 0}, kAhead, QueryTriggers::Collide, "Twin", 4.5f},
+        ChangeCase{"TheTwinMovesAndTheRayLooksPastItsTrigger",
+                   [](Road& r) { r.twin->transform().SetPosition({-20, 0, 0}); }, {-20, 0, 0}, kAhead,
+                   QueryTriggers::Ignore, "Twin", 7.5f},
+        ChangeCase{"TheTwinsTriggerGoesAndItMoves",
+                   [](Road& r) {
+                     r.twin->GetComponent<BoxCollider>()->SetEnabled(false);
+                     r.twin->transform().SetPosition({-20, 0, 0});
+                   },
+                   {-20, 0, 0}, kAhead, QueryTriggers::Collide, "Twin", 7.5f}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 TEST_F(PhysicsSync, AFloorMovedToALayerThatMeetsTheBoxCatchesItAfterTheFirstSteps) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -62,6 +64,44 @@ TEST_P(TransformRotation, TheWorldRotationFollowsEveryChangeAbove) {
     EXPECT_FLOAT_EQ(got.z, want.z);
     EXPECT_FLOAT_EQ(got.w, want.w);
   }
+}
+
+TEST_P(TransformRotation, TheInverseFollowsEveryChangeAbove) {
+  // The inverse is kept while the pose holds: one read before the change
+  // must not be handed out after it.
+  Chain c = Build();
+  for (Transform* t : {c.top, c.middle, c.bottom, c.other}) t->worldToLocal();
+  GetParam().change(c);
+  for (Transform* t : {c.top, c.middle, c.bottom, c.other}) {
+    SCOPED_TRACE(t->object().name());
+    const Mat4 want = t->localToWorld().Inverse(), got = t->worldToLocal();
+    EXPECT_EQ(std::memcmp(want.m, got.m, sizeof want.m), 0);
+  }
+}
+
+// Counts what it hears of each transform.
+struct Listener : Transform::Watcher {
+  std::map<const Transform*, int> heard;
+  void PoseChanged(const Transform& t) override { ++heard[&t]; }
+};
+
+TEST_P(TransformRotation, AWatcherHearsOfEveryChangeThatMovesAWorldVersion) {
+  // What keeps a copy of the pose (the physics world) looks again only at what
+  // it heard of: a version that moves unheard would leave a copy stale.
+  Chain c = Build();
+  Listener listener;
+  std::map<const Transform*, std::uint32_t> versions;
+  for (Transform* t : {c.top, c.middle, c.bottom, c.other}) {
+    t->SetWatcher(&listener);
+    versions[t] = t->worldVersion();
+  }
+  GetParam().change(c);
+  for (Transform* t : {c.top, c.middle, c.bottom, c.other}) {
+    SCOPED_TRACE(t->object().name());
+    if (t->worldVersion() != versions[t]) EXPECT_GT(listener.heard[t], 0);
+    t->SetWatcher(nullptr);
+  }
+  EXPECT_GT(listener.heard.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
