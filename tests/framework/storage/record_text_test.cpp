@@ -232,6 +232,30 @@ TEST(RecordTextWriter, GivesTheDocumentsBytesForIntegersOfEveryLengthAndSign) {
   }
 }
 
+// Integers up to 32 bits are written apart from wider ones: the values on
+// both sides of each of their lengths and of the 32-bit limits.
+TEST(RecordTextWriter, GivesTheDocumentsBytesAroundThe32BitLimits) {
+  std::vector<std::int64_t> values = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                                      std::int64_t(std::numeric_limits<std::uint32_t>::max()), 4294967296, 4294967297,
+                                      4199999999, 4200000000, 2147483648, -2147483649, 1999999999, 2000000000,
+                                      1099999999, 1100000000, 1000000009, 100000001};
+  for (std::int64_t v = 1; v <= 1000000000; v *= 10) {
+    for (std::int64_t w : {v - 1, v, v + 1, 9 * v + (v - 1)}) {
+      values.push_back(w);
+      values.push_back(-w);
+    }
+  }
+  for (std::int64_t v : values) {
+    Outer o;
+    o.big = v;
+    o.huge = std::uint64_t(v);
+    o.one.a = int(v);
+    o.inners = {Inner{}};
+    o.inners[0].list = {int(v), -int(v), int(std::uint32_t(v) >> 1)};
+    ASSERT_EQ(DirectText(o), DocumentText(o)) << v;
+  }
+}
+
 // --- reading -------------------------------------------------------------------
 
 // What the document path reads from `text`, or nothing when it would refuse it.
