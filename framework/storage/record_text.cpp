@@ -31,7 +31,7 @@ std::size_t Utf8Length(const char* at, const char* end) {
 
 }  // namespace
 
-Writer::Writer(std::string& out, std::size_t expected) : out_(out) {
+Writer::Writer(platform::ByteBuffer& out, std::size_t expected) : out_(out) {
   const std::size_t start = out_.size();
   out_.resize(start + std::max<std::size_t>(expected + 64, 256));
   done_ = out_.data() + start;

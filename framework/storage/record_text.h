@@ -27,6 +27,7 @@
 
 #include "platform/records/json.h"
 #include "platform/records/record.h"
+#include "platform/storage/byte_buffer.h"
 
 namespace tessaro::storage {
 
@@ -81,8 +82,10 @@ bool FieldsAreUnique(const T& record) {
 template <class T>
 concept Record = platform::record::HasFields<T> && std::is_default_constructible_v<T>;
 
-// Appends through a raw cursor: the string is kept sized ahead of the text
-// and cut back to it when the writer goes.
+// Appends through a raw cursor: the buffer is kept sized ahead of the text
+// and cut back to it when the writer goes. It is a buffer that is not
+// cleared when sized, since every byte of the room is written before it
+// counts.
 //
 // The cursor is a value each append takes and returns, not a member: every
 // character stored may alias a member (char stores alias anything), so a
@@ -91,7 +94,7 @@ concept Record = platform::record::HasFields<T> && std::is_default_constructible
 // register through a whole record.
 class Writer {
  public:
-  Writer(std::string& out, std::size_t expected);
+  Writer(platform::ByteBuffer& out, std::size_t expected);
   ~Writer() { out_.resize(std::size_t(done_ - out_.data())); }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -131,7 +134,7 @@ class Writer {
 
  private:
   char* Grow(char* at, std::size_t n);
-  std::string& out_;
+  platform::ByteBuffer& out_;
   char* done_;  // the text's end once finished; its start until then
   char* end_;
 };
@@ -761,11 +764,17 @@ template <class T>
 inline constexpr bool kReadsDirectly = text::Record<T>;
 
 // Appends the JSON text of `value`, as Json(value).dump() writes it with broken UTF-8 replaced.
-// `expected` is a guess at the text's length (the last one, say), to size the string once.
+// `expected` is a guess at the text's length (the last one, say), to size the buffer once.
 template <class T>
-void AppendJsonText(std::string& out, const T& value, std::size_t expected = 0) {
+void AppendJsonText(platform::ByteBuffer& out, const T& value, std::size_t expected = 0) {
   text::Writer writer(out, expected);
   writer.Finish(text::Append(writer, writer.Start(), value));
+}
+template <class T>
+void AppendJsonText(std::string& out, const T& value, std::size_t expected = 0) {
+  platform::ByteBuffer text;
+  AppendJsonText(text, value, expected);
+  out.append(text.data(), text.size());
 }
 
 // Reads a record from `text`: the whole text is the record, or (with
