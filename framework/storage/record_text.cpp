@@ -62,6 +62,15 @@ char* AppendString(Writer& out, char* at, std::string_view s) {
       in += 8;
       continue;
     }
+    // The last few of a text of eight or more: its last eight as one word,
+    // over the ones already copied (the same characters, since everything
+    // so far went through as it stands), rather than one by one.
+    if (end - in < 8 && s.size() >= 8 && !digits::AnyToEscape(digits::Load(end - 8))) {
+      const std::size_t left = std::size_t(end - in);
+      std::memcpy(p + left - 8, end - 8, 8);
+      p += left;
+      break;
+    }
     const auto c = static_cast<unsigned char>(*in);
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
       *p++ = *in++;

@@ -462,6 +462,18 @@ class Reader {
 template <class T>
 char* Append(Writer& out, char* at, const T& value);
 
+// A member's value: an integer, most of what a record holds, is written
+// right here rather than through a call per member.
+template <class T>
+[[gnu::always_inline]] inline char* AppendMember(Writer& out, char* at, const T& value) {
+  if constexpr (Integer<T>) {
+    if constexpr (std::is_signed_v<T>) return AppendSigned(out, at, value);
+    else return AppendUnsigned(out, at, value);
+  } else {
+    return Append(out, at, value);
+  }
+}
+
 template <class T>
 char* AppendRecord(Writer& out, char* at, const T& value) {
   at = out.Put(at, '{');
@@ -471,7 +483,7 @@ char* AppendRecord(Writer& out, char* at, const T& value) {
     if (!first) at = out.Put(at, ',');
     first = false;
     at = out.Name(at, name);
-    at = Append(out, at, member);
+    at = AppendMember(out, at, member);
   };
   BriskRecordFields(write, value);
   return out.Put(at, '}');

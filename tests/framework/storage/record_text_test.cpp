@@ -167,6 +167,24 @@ TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyText) {
   }
 }
 
+// Texts are copied a word at a time, their last few characters as the last
+// word over what was copied already: one character to escape, repair or keep
+// whole at every place of texts around a word's length and longer.
+TEST(RecordTextWriter, GivesTheDocumentsBytesWithOneCharacterToTakeCareOfAnywhere) {
+  for (const std::string tricky : {"\"", "\\", "\n", "\x01", "\xc3\xa4", "\xe2\x82\xac", "\xff", "\xc3"}) {
+    for (std::size_t length = 1; length <= 25; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += i == at ? tricky : std::string(1, char('a' + i % 26));
+        Outer o;
+        o.one.s = text;
+        o.names = {text, text + "-" + text};
+        ASSERT_EQ(DirectText(o), DocumentText(o)) << ::testing::PrintToString(text);
+      }
+    }
+  }
+}
+
 TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyNumber) {
   std::mt19937_64 rng(77);
   for (int round = 0; round < 5000; ++round) {
