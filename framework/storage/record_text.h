@@ -715,6 +715,11 @@ void Read(Reader& in, T& out) {
   } else if constexpr (IsVector<T>::value) {
     in.Expect('[');
     T items;
+    // Room for as many items as the last list of this type held: a saved
+    // list keeps about its length from one load to the next, and grown an
+    // item at a time every item was moved some ten times over.
+    static thread_local std::size_t lastCount = 0;
+    items.reserve(lastCount);
     if (!in.Take(']')) {
       do {
         if constexpr (std::is_same_v<T, std::vector<bool>>) {
@@ -727,6 +732,10 @@ void Read(Reader& in, T& out) {
       } while (in.Take(','));
       in.Expect(']');
     }
+    lastCount = items.size();
+    // A short list after a long one of the same type keeps no more than
+    // about twice its room.
+    if (items.capacity() > 2 * items.size() + 16) items.shrink_to_fit();
     out = std::move(items);
   } else if constexpr (IsArray<T>::value) {
     in.Expect('[');

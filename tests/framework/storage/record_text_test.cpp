@@ -472,6 +472,22 @@ TEST(RecordTextReader, ReadsIntegersOfEveryLengthAndSignAsTheDocumentDoes) {
   }
 }
 
+// A list is sized to the last one of its type that was read: longer and
+// shorter ones after it still read whole, and a short one keeps little room.
+TEST(RecordTextReader, AListAfterAnotherOfItsTypeReadsWholeAndKeepsLittleRoom) {
+  Inner longer, shorter, empty;
+  longer.list.assign(1000, 7);
+  longer.list.back() = -1;
+  shorter.list = {1, 2, 3};
+  for (const Inner* sample : {&shorter, &longer, &shorter, &empty, &longer}) {
+    const std::string text = DocumentText(*sample);
+    Inner direct;
+    ASSERT_TRUE(tessaro::storage::ReadRecordText(text, nullptr, direct)) << text;
+    EXPECT_EQ(direct.list, sample->list);
+    EXPECT_LE(direct.list.capacity(), 2 * direct.list.size() + 16);
+  }
+}
+
 // --- through the store -----------------------------------------------------------
 
 class RecordTextStoreTest : public testing_support::EngineTest {};
