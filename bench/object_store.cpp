@@ -130,7 +130,7 @@ void BM_DocumentCodec(benchmark::State& state) {
 void BM_DirectWrite(benchmark::State& state) {
   const ProfileLike record = RecordOfSize(std::size_t(state.range(0)));
   for (auto _ : state) {
-    std::string text;
+    platform::ByteBuffer text;  // what the store writes into
     tessaro::storage::AppendJsonText(text, record);
     benchmark::DoNotOptimize(text.size());
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <span>
 
 #include "framework/core/core.h"
 #include "framework/storage/base64.h"
@@ -112,17 +113,17 @@ fs::path PlayerPrefsEx::ObjectPath(std::string_view key) {
   return platform::paths::DataDir() / (EncryptName(key) + ".tessaro");
 }
 
-bool PlayerPrefsEx::WriteText(std::string_view key, const std::function<void(std::string&)>& fill) {
+bool PlayerPrefsEx::WriteText(std::string_view key, const std::function<void(platform::ByteBuffer&)>& fill) {
   const fs::path file = ObjectPath(key);
   std::string error = "no crypto key: the security texts of Configs/Core are not set";
   try {
     if (HaveKey()) {
       // Text the record got from outside may hold broken UTF-8; the writer
       // stores it repaired rather than failing the whole save.
-      std::string text;
+      platform::ByteBuffer text;
       fill(text);
       ShiftInPlace(text.data(), text.size(), Core::CryptoKey(), true);
-      if (platform::files::WriteKeepingBackup(file, text, &error)) {
+      if (platform::files::WriteKeepingBackup(file, text.view(), &error)) {
         platform::saves::ReportSuccess(kPlayerPrefsExLog, file);
         return true;
       }
@@ -136,17 +137,18 @@ bool PlayerPrefsEx::WriteText(std::string_view key, const std::function<void(std
 
 bool PlayerPrefsEx::ReadText(std::string_view key, const Accept& accept) {
   if (!HaveKey()) return false;
-  auto read = platform::files::ReadChecked(ObjectPath(key), [&](std::string& bytes, std::string& reason) {
+  // Unscrambled and read where they were read to: nothing of the file is kept but the record.
+  auto read = platform::files::ReadCheckedInPlace(ObjectPath(key), [&](std::span<char> bytes, std::string& reason) {
     // An empty file is never written by the store: it is a torn write.
     if (bytes.empty()) {
       reason = "empty file";
       return false;
     }
     ShiftInPlace(bytes.data(), bytes.size(), Core::CryptoKey(), false);
-    return accept(bytes, reason);
+    return accept(std::string_view(bytes.data(), bytes.size()), reason);
   }, kMaxObjectFileBytes);
   for (const auto& problem : read.problems) kPlayerPrefsExLog.Error("Can't read file: {}", problem);
-  return read.bytes.has_value();
+  return read.good;
 }
 
 bool PlayerPrefsEx::SameKind(const Json& stored, const Json& expected) {

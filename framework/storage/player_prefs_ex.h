@@ -30,6 +30,7 @@
 #include "framework/storage/record_text.h"
 #include "platform/records/json.h"
 #include "platform/records/record.h"
+#include "platform/storage/byte_buffer.h"
 
 namespace tessaro {
 
@@ -68,10 +69,10 @@ class PlayerPrefsEx {
   // Typed: the file is {"obj": value}. False when the file was not written.
   template <class T>
   static bool SetObject(std::string_view key, const T& value) {
-    return WriteText(key, [&value](std::string& text) {
-      text += "{\"obj\":";
+    return WriteText(key, [&value](platform::ByteBuffer& text) {
+      text.append("{\"obj\":");
       storage::AppendJsonText(text, value, LastLength<T>());
-      text += '}';
+      text.push_back('}');
       LastLength<T>() = text.size();
     });
   }
@@ -86,7 +87,7 @@ class PlayerPrefsEx {
   // the members present.
   template <class T>
   static bool SetObject(std::string_view key, std::type_identity<T>, const T& value) {
-    return WriteText(key, [&value](std::string& text) {
+    return WriteText(key, [&value](platform::ByteBuffer& text) {
       storage::AppendJsonText(text, value, LastLength<T>());
       LastLength<T>() = text.size();
     });
@@ -104,7 +105,7 @@ class PlayerPrefsEx {
 
  private:
   // `fill` appends the file's JSON text.
-  static bool WriteText(std::string_view key, const std::function<void(std::string&)>& fill);
+  static bool WriteText(std::string_view key, const std::function<void(platform::ByteBuffer&)>& fill);
   // `accept` takes the unscrambled text, or says why not (the file is then treated as bad).
   using Accept = std::function<bool(std::string_view text, std::string& reason)>;
   static bool ReadText(std::string_view key, const Accept& accept);

@@ -31,7 +31,7 @@ std::size_t Utf8Length(const char* at, const char* end) {
 
 }  // namespace
 
-Writer::Writer(std::string& out, std::size_t expected) : out_(out) {
+Writer::Writer(platform::ByteBuffer& out, std::size_t expected) : out_(out) {
   const std::size_t start = out_.size();
   out_.resize(start + std::max<std::size_t>(expected + 64, 256));
   done_ = out_.data() + start;
@@ -61,6 +61,15 @@ char* AppendString(Writer& out, char* at, std::string_view s) {
       p += 8;
       in += 8;
       continue;
+    }
+    // The last few of a text of eight or more: its last eight as one word,
+    // over the ones already copied (the same characters, since everything
+    // so far went through as it stands), rather than one by one.
+    if (end - in < 8 && s.size() >= 8 && !digits::AnyToEscape(digits::Load(end - 8))) {
+      const std::size_t left = std::size_t(end - in);
+      std::memcpy(p + left - 8, end - 8, 8);
+      p += left;
+      break;
     }
     const auto c = static_cast<unsigned char>(*in);
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {

@@ -27,6 +27,7 @@
 
 #include "platform/records/json.h"
 #include "platform/records/record.h"
+#include "platform/storage/byte_buffer.h"
 
 namespace tessaro::storage {
 
@@ -81,8 +82,10 @@ bool FieldsAreUnique(const T& record) {
 template <class T>
 concept Record = platform::record::HasFields<T> && std::is_default_constructible_v<T>;
 
-// Appends through a raw cursor: the string is kept sized ahead of the text
-// and cut back to it when the writer goes.
+// Appends through a raw cursor: the buffer is kept sized ahead of the text
+// and cut back to it when the writer goes. It is a buffer that is not
+// cleared when sized, since every byte of the room is written before it
+// counts.
 //
 // The cursor is a value each append takes and returns, not a member: every
 // character stored may alias a member (char stores alias anything), so a
@@ -91,7 +94,7 @@ concept Record = platform::record::HasFields<T> && std::is_default_constructible
 // register through a whole record.
 class Writer {
  public:
-  Writer(std::string& out, std::size_t expected);
+  Writer(platform::ByteBuffer& out, std::size_t expected);
   ~Writer() { out_.resize(std::size_t(done_ - out_.data())); }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -131,7 +134,7 @@ class Writer {
 
  private:
   char* Grow(char* at, std::size_t n);
-  std::string& out_;
+  platform::ByteBuffer& out_;
   char* done_;  // the text's end once finished; its start until then
   char* end_;
 };
@@ -185,10 +188,36 @@ inline char* WriteDecimal(char* p, std::uint64_t n) {
   }
 }
 
+// Writes n < 2^32 in decimal at p, as WriteDecimal does. Its digits past the
+// last eight are one or two (n / 10^8 is at most 42), put from a pair
+// without a third pass of the eight-digit step: a record's masks and checks
+// are 32-bit, and most have ten digits.
+inline char* WriteDecimal32(char* p, std::uint32_t n) {
+  constexpr std::uint32_t kEight = 100000000;
+  if constexpr (std::endian::native != std::endian::little) {
+    return std::to_chars(p, p + 20, n).ptr;
+  } else {
+    if (n < kEight) return WriteUpToEight(p, n);
+    const std::uint32_t high = n / kEight;
+    // Both digits of `high` as two characters, the tens first; one digit
+    // drops the tens' '0' by a shift rather than a branch.
+    const bool one = high < 10;
+    const std::uint32_t pair = ('0' + high / 10) | (('0' + high % 10) << 8);
+    const std::uint16_t lead = std::uint16_t(pair >> (8 * one));
+    std::memcpy(p, &lead, 2);
+    p += 2 - one;
+    const std::uint64_t low = EightDigits(n % kEight) + 0x3030303030303030u;
+    std::memcpy(p, &low, 8);
+    return p + 8;
+  }
+}
+
 }  // namespace digits
 
 inline char* AppendUnsigned(Writer& out, char* at, std::uint64_t n) {
-  return digits::WriteDecimal(out.Room(at, 32), n);
+  char* p = out.Room(at, 32);
+  if (n >> 32 == 0) return digits::WriteDecimal32(p, std::uint32_t(n));
+  return digits::WriteDecimal(p, n);
 }
 
 inline char* AppendSigned(Writer& out, char* at, std::int64_t n) {
@@ -198,7 +227,10 @@ inline char* AppendSigned(Writer& out, char* at, std::int64_t n) {
   const auto minus = std::uint64_t(n >> 63);  // all ones when negative
   *p = '-';
   p += minus & 1;
-  return digits::WriteDecimal(p, (std::uint64_t(n) ^ minus) - minus);
+  const std::uint64_t magnitude = (std::uint64_t(n) ^ minus) - minus;
+  // Anything up to 32 bits (an int's magnitude always is) the shorter way.
+  if (magnitude >> 32 == 0) return digits::WriteDecimal32(p, std::uint32_t(magnitude));
+  return digits::WriteDecimal(p, magnitude);
 }
 
 // The document's own writer, for member types written some other way.
@@ -224,7 +256,7 @@ inline bool AreEight(std::uint64_t v) {
          0x3333333333333333u;
 }
 
-inline std::uint64_t ValueOfEight(std::uint64_t v) {
+[[gnu::always_inline]] inline std::uint64_t ValueOfEight(std::uint64_t v) {
   constexpr std::uint64_t kMask = 0x000000FF000000FFu;
   constexpr std::uint64_t kMul1 = 100 + (1000000ull << 32);
   constexpr std::uint64_t kMul2 = 1 + (10000ull << 32);
@@ -237,14 +269,14 @@ inline std::uint64_t ValueOfEight(std::uint64_t v) {
 // not. A byte minus '0' is a digit when it is below 10; adding 0x76 sets its
 // top bit otherwise. Borrows and carries only run into later bytes, past the
 // first non-digit, which is all that counts.
-inline int Leading(std::uint64_t v) {
+[[gnu::always_inline]] inline int Leading(std::uint64_t v) {
   const std::uint64_t t = v - 0x3030303030303030u;
   const std::uint64_t other = ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
   return other ? std::countr_zero(other) / 8 : 8;
 }
 
 // The value of the first `count` digits, moved to the top of the word behind '0's.
-inline std::uint64_t ValueOfFirst(std::uint64_t v, int count) {
+[[gnu::always_inline]] inline std::uint64_t ValueOfFirst(std::uint64_t v, int count) {
   if (count == 0) return 0;
   const int shift = 8 * (8 - count);
   const std::uint64_t zeros = shift ? 0x3030303030303030u >> (64 - shift) : 0;
@@ -285,6 +317,11 @@ class Reader {
   explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   [[gnu::always_inline]] void SkipSpace() {
+    // JSON's white space all sorts at or below the space, so any character
+    // above it ends the run at once: the writer puts none, and a record's
+    // reader asks before nearly every token.
+    if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ') [[likely]]
+      return;
     const char* p = p_;
     while (p < end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
     p_ = p;
@@ -313,12 +350,29 @@ class Reader {
     Expect(':');
     return true;
   }
+  // The member `name` (`n` characters) exactly as the writer puts it, its
+  // name in quotes and the colon, after a comma unless it is the `first`:
+  // taken, or false with nothing taken. The writer's text has no white
+  // space, so this is a run of fixed bytes at the cursor, checked in place of
+  // asking for white space before the comma, the name and the colon.
+  [[gnu::always_inline]] bool TakeMemberAsWritten(const char* name, std::size_t n, bool first) {
+    const std::size_t comma = first ? 0 : 1;
+    if (std::size_t(end_ - p_) < comma + n + 3) return false;
+    const char* p = p_ + comma;
+    if ((!first && p_[0] != ',') || p[0] != '"' || std::memcmp(p + 1, name, n) != 0 || p[n + 1] != '"' ||
+        p[n + 2] != ':')
+      return false;
+    p_ = p + n + 3;
+    return true;
+  }
   // Where the cursor is, to come back to after a look ahead.
   const char* Mark() const { return p_; }
   void Rewind(const char* mark) { p_ = mark; }
   [[gnu::always_inline]] bool TakeNull() {
     SkipSpace();
-    if (end_ - p_ < 4 || std::memcmp(p_, "null", 4) != 0) return false;
+    // The first character rules out nearly every value before the length
+    // and the word are looked at.
+    if (p_ == end_ || *p_ != 'n' || end_ - p_ < 4 || std::memcmp(p_, "null", 4) != 0) return false;
     p_ += 4;
     return true;
   }
@@ -408,6 +462,18 @@ class Reader {
 template <class T>
 char* Append(Writer& out, char* at, const T& value);
 
+// A member's value: an integer, most of what a record holds, is written
+// right here rather than through a call per member.
+template <class T>
+[[gnu::always_inline]] inline char* AppendMember(Writer& out, char* at, const T& value) {
+  if constexpr (Integer<T>) {
+    if constexpr (std::is_signed_v<T>) return AppendSigned(out, at, value);
+    else return AppendUnsigned(out, at, value);
+  } else {
+    return Append(out, at, value);
+  }
+}
+
 template <class T>
 char* AppendRecord(Writer& out, char* at, const T& value) {
   at = out.Put(at, '{');
@@ -417,7 +483,7 @@ char* AppendRecord(Writer& out, char* at, const T& value) {
     if (!first) at = out.Put(at, ',');
     first = false;
     at = out.Name(at, name);
-    at = Append(out, at, member);
+    at = AppendMember(out, at, member);
   };
   BriskRecordFields(write, value);
   return out.Put(at, '}');
@@ -475,6 +541,19 @@ char* Append(Writer& out, char* at, const T& value) {
 
 template <class T>
 void Read(Reader& in, T& out);
+template <class T>
+void ReadInteger(Reader& in, T& out);
+
+// A member's value; null keeps the member as it is. An integer, most of
+// what a record holds, is read right here rather than through a call, so the
+// cursor stays in a register from one member to the next instead of going
+// out to memory and back around each one.
+template <class T>
+[[gnu::always_inline]] inline void ReadMemberValue(Reader& in, T& member) {
+  if (in.TakeNull()) return;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) ReadInteger(in, member);
+  else Read(in, member);
+}
 
 // A member type read through a document of its own, exactly as the record
 // reader reads it; anything it would report makes the text not plain.
@@ -512,7 +591,7 @@ template <class T>
       // A member named twice counts once in the document, the last time.
       if (seen & (std::uint64_t(1) << index)) throw NotPlain{};
       seen |= std::uint64_t(1) << index;
-      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
+      ReadMemberValue(in, member);
     };
     BriskRecordFields(read, out);
     if (!found) in.Skip();
@@ -534,9 +613,10 @@ inline void ReadRecord(Reader& in, T& out) {
   auto ordered = [&](const char* name, auto& member) __attribute__((always_inline)) {
     if (!inOrder) return;
     const char* mark = in.Mark();
-    if ((taken == 0 || in.Take(',')) && in.TakeName(name, std::strlen(name))) {
+    const std::size_t n = std::strlen(name);
+    if (in.TakeMemberAsWritten(name, n, taken == 0) || ((taken == 0 || in.Take(',')) && in.TakeName(name, n))) {
       seen |= std::uint64_t(1) << taken++;
-      if (!in.TakeNull()) Read(in, member);  // null keeps the member as it is
+      ReadMemberValue(in, member);
     } else {
       in.Rewind(mark);
       inOrder = false;
@@ -635,6 +715,11 @@ void Read(Reader& in, T& out) {
   } else if constexpr (IsVector<T>::value) {
     in.Expect('[');
     T items;
+    // Room for as many items as the last list of this type held: a saved
+    // list keeps about its length from one load to the next, and grown an
+    // item at a time every item was moved some ten times over.
+    static thread_local std::size_t lastCount = 0;
+    items.reserve(lastCount);
     if (!in.Take(']')) {
       do {
         if constexpr (std::is_same_v<T, std::vector<bool>>) {
@@ -647,6 +732,10 @@ void Read(Reader& in, T& out) {
       } while (in.Take(','));
       in.Expect(']');
     }
+    lastCount = items.size();
+    // A short list after a long one of the same type keeps no more than
+    // about twice its room.
+    if (items.capacity() > 2 * items.size() + 16) items.shrink_to_fit();
     out = std::move(items);
   } else if constexpr (IsArray<T>::value) {
     in.Expect('[');
@@ -696,11 +785,17 @@ template <class T>
 inline constexpr bool kReadsDirectly = text::Record<T>;
 
 // Appends the JSON text of `value`, as Json(value).dump() writes it with broken UTF-8 replaced.
-// `expected` is a guess at the text's length (the last one, say), to size the string once.
+// `expected` is a guess at the text's length (the last one, say), to size the buffer once.
 template <class T>
-void AppendJsonText(std::string& out, const T& value, std::size_t expected = 0) {
+void AppendJsonText(platform::ByteBuffer& out, const T& value, std::size_t expected = 0) {
   text::Writer writer(out, expected);
   writer.Finish(text::Append(writer, writer.Start(), value));
+}
+template <class T>
+void AppendJsonText(std::string& out, const T& value, std::size_t expected = 0) {
+  platform::ByteBuffer text;
+  AppendJsonText(text, value, expected);
+  out.append(text.data(), text.size());
 }
 
 // Reads a record from `text`: the whole text is the record, or (with

@@ -279,6 +279,11 @@ namespace platform::record {
 // calls visit(name, member) for each member in the order of its JSON object
 // (a derived record's base first), so a writer or reader can go through the
 // text without building a document.
+//
+// The visit is always inlined into its caller: a visitor holds the caller's
+// state (a text cursor, which members were seen) by reference, and through
+// an out-of-line visit every member's step loaded and stored that state in
+// memory instead of keeping it in registers.
 struct AnyFieldVisitor {
   template <class M>
   void operator()(const char*, M&) const;
@@ -306,7 +311,7 @@ concept HasFields = requires(T& t, AnyFieldVisitor& v) { BriskRecordFields(v, t)
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRISK_RECORD_FROM, __VA_ARGS__))                      \
   }                                                                                                \
   template <class V, class Self, std::enable_if_t<std::is_same_v<std::remove_const_t<Self>, Type>, int> = 0> \
-  friend void BriskRecordFields(V& visit, Self& t) {                                               \
+  [[gnu::always_inline]] friend void BriskRecordFields(V& visit, Self& t) {                        \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRISK_RECORD_VISIT, __VA_ARGS__))                     \
   }
 
@@ -324,7 +329,7 @@ concept HasFields = requires(T& t, AnyFieldVisitor& v) { BriskRecordFields(v, t)
   }                                                                                                \
   template <class V, class Self, std::enable_if_t<std::is_same_v<std::remove_const_t<Self>, Type>, int> = 0> \
     requires ::platform::record::HasFields<Base>                                                  \
-  friend void BriskRecordFields(V& visit, Self& t) {                                               \
+  [[gnu::always_inline]] friend void BriskRecordFields(V& visit, Self& t) {                        \
     BriskRecordFields(visit, static_cast<std::conditional_t<std::is_const_v<Self>, const Base&, Base&>>(t)); \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRISK_RECORD_VISIT, __VA_ARGS__))                     \
   }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/storage/byte_buffer.h"
 #include "platform/storage/disk.h"
 
 namespace platform::files {
@@ -88,15 +89,17 @@ bool FirstWriteOf(const fs::path& path) {
 
 // ReadLimited, telling a failure of the device (`ioFailed`) from a file that
 // is missing, too large or not a file. `regular`: the caller has just seen a
-// regular file there (not a link), which spares asking again.
-std::optional<std::string> ReadUpTo(const fs::path& path, std::size_t maxBytes, std::string* error, bool* ioFailed,
-                                    bool regular = false) {
+// regular file there (not a link), which spares asking again. `Bytes` is
+// std::string or a ByteBuffer, which is sized without clearing.
+template <class Bytes>
+std::optional<Bytes> ReadUpTo(const fs::path& path, std::size_t maxBytes, std::string* error, bool* ioFailed,
+                              bool regular = false) {
   std::error_code ec;
   if (!regular && !fs::is_regular_file(path, ec)) {
     if (error) *error = fs::exists(path, ec) ? "not a regular file" : "no such file";
     return std::nullopt;
   }
-  auto failed = [&](const std::string& what) -> std::optional<std::string> {
+  auto failed = [&](const std::string& what) -> std::optional<Bytes> {
     if (error) *error = Errno(what);
     if (ioFailed) *ioFailed = true;
     return std::nullopt;
@@ -114,7 +117,8 @@ std::optional<std::string> ReadUpTo(const fs::path& path, std::size_t maxBytes, 
     expected = std::size_t(st.st_size);
   }
   // Straight into a buffer of the file's size.
-  std::string out(expected, '\0');
+  Bytes out;
+  out.resize(expected);
   std::size_t got = 0;
   while (got < expected) {
     const ssize_t n = ReadSome(fd, out.data() + got, expected - got);
@@ -174,10 +178,10 @@ std::optional<std::string> Read(const fs::path& path, std::string* error) {
 }
 
 std::optional<std::string> ReadLimited(const fs::path& path, std::size_t maxBytes, std::string* error) {
-  return ReadUpTo(path, maxBytes, error, nullptr);
+  return ReadUpTo<std::string>(path, maxBytes, error, nullptr);
 }
 
-bool WriteAtomic(const fs::path& path, const std::string& bytes, std::string* error) {
+bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
   std::string tmp = TempName(path);
   int fd = D().Open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -242,7 +246,7 @@ void RemoveStaleTemps(const fs::path& path) {
   }
 }
 
-bool WriteKeepingBackup(const fs::path& path, const std::string& bytes, std::string* error) {
+bool WriteKeepingBackup(const fs::path& path, std::string_view bytes, std::string* error) {
   if (FirstWriteOf(path)) RemoveStaleTemps(path);
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
@@ -256,8 +260,14 @@ bool WriteKeepingBackup(const fs::path& path, const std::string& bytes, std::str
   return WriteAtomic(path, bytes, error);
 }
 
-CheckedRead ReadChecked(const fs::path& path, const Check& check, std::size_t maxBytes) {
-  CheckedRead result;
+namespace {
+
+// The file, else its backup, read into `Bytes` and put through `check`
+// (which gets the bytes and the reason to fill); `problems` gets one line per
+// bad file, and a bad file is moved aside. Returns the good bytes, if any.
+template <class Bytes, class CheckBytes>
+std::optional<Bytes> ReadFirstGood(const fs::path& path, const CheckBytes& check, std::size_t maxBytes,
+                                   bool& fromBackup, std::vector<std::string>& problems) {
   std::error_code ec;
   for (int attempt = 0; attempt < 2; ++attempt) {
     fs::path p = attempt == 0 ? path : BackupOf(path);
@@ -266,18 +276,17 @@ CheckedRead ReadChecked(const fs::path& path, const Check& check, std::size_t ma
     const bool regular = fs::is_regular_file(status);
     std::string reason;
     bool ioFailed = false;
-    auto bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed, regular);
+    auto bytes = ReadUpTo<Bytes>(p, maxBytes, &reason, &ioFailed, regular);
     // A device that failed once may read the next time.
     if (!bytes && ioFailed) {
       ioFailed = false;
-      bytes = ReadUpTo(p, maxBytes, &reason, &ioFailed, regular);
+      bytes = ReadUpTo<Bytes>(p, maxBytes, &reason, &ioFailed, regular);
     }
     if (bytes && check(*bytes, reason)) {
-      result.bytes = std::move(bytes);
-      result.fromBackup = attempt == 1;
-      return result;
+      fromBackup = attempt == 1;
+      return bytes;
     }
-    result.problems.push_back(p.string() + ": " + reason);
+    problems.push_back(p.string() + ": " + reason);
     // A file the device could not read may well be good: it stays where it is.
     if (ioFailed) continue;
     // Keep the bad file for a look, out of the way of the next write.
@@ -285,6 +294,23 @@ CheckedRead ReadChecked(const fs::path& path, const Check& check, std::size_t ma
     if (D().Unlink(aside.c_str()) != 0 && errno != ENOENT) fs::remove_all(aside, ec);
     D().Rename(p.c_str(), aside.c_str());
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+CheckedRead ReadChecked(const fs::path& path, const Check& check, std::size_t maxBytes) {
+  CheckedRead result;
+  result.bytes = ReadFirstGood<std::string>(path, check, maxBytes, result.fromBackup, result.problems);
+  return result;
+}
+
+CheckedInPlace ReadCheckedInPlace(const fs::path& path, const CheckInPlace& check, std::size_t maxBytes) {
+  CheckedInPlace result;
+  auto inPlace = [&check](ByteBuffer& bytes, std::string& reason) {
+    return check(std::span<char>(bytes.data(), bytes.size()), reason);
+  };
+  result.good = ReadFirstGood<ByteBuffer>(path, inPlace, maxBytes, result.fromBackup, result.problems).has_value();
   return result;
 }
 

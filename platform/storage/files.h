@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::files {
@@ -30,11 +32,11 @@ std::optional<std::string> Read(const std::filesystem::path& path, std::string* 
 // `error` saying how large it is and what the limit is.
 std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::size_t maxBytes,
                                        std::string* error = nullptr);
-bool WriteAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
+bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 // Creates `folder` and its missing parents, each flushed into its parent so
 // that it survives a power cut; false with the reason when one can't be made.
 bool CreateFolders(const std::filesystem::path& folder, std::string* error = nullptr);
-bool WriteKeepingBackup(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
+bool WriteKeepingBackup(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 std::filesystem::path BackupOf(const std::filesystem::path& path);
 // Deletes the temporary files of `path` that writers left when they died
 // mid-write (their process is gone). WriteKeepingBackup calls it on its first
@@ -51,5 +53,17 @@ struct CheckedRead {
 };
 // Files over `maxBytes` count as bad ones (reported, moved aside, backup tried).
 CheckedRead ReadChecked(const std::filesystem::path& path, const Check& check, std::size_t maxBytes);
+
+// ReadChecked for a caller that takes all it needs from the bytes inside its
+// check, which may change them in place: they are read into storage of the
+// file's size that is not cleared first, and none of them is kept after.
+// Files are tried, reported and moved aside exactly as by ReadChecked.
+using CheckInPlace = std::function<bool(std::span<char> bytes, std::string& reason)>;
+struct CheckedInPlace {
+  bool good = false;  // the file or its backup passed the check
+  bool fromBackup = false;
+  std::vector<std::string> problems;  // one per bad file, "path: reason"
+};
+CheckedInPlace ReadCheckedInPlace(const std::filesystem::path& path, const CheckInPlace& check, std::size_t maxBytes);
 
 }  // namespace platform::files

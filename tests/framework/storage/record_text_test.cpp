@@ -167,6 +167,24 @@ TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyText) {
   }
 }
 
+// Texts are copied a word at a time, their last few characters as the last
+// word over what was copied already: one character to escape, repair or keep
+// whole at every place of texts around a word's length and longer.
+TEST(RecordTextWriter, GivesTheDocumentsBytesWithOneCharacterToTakeCareOfAnywhere) {
+  for (const std::string tricky : {"\"", "\\", "\n", "\x01", "\xc3\xa4", "\xe2\x82\xac", "\xff", "\xc3"}) {
+    for (std::size_t length = 1; length <= 25; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += i == at ? tricky : std::string(1, char('a' + i % 26));
+        Outer o;
+        o.one.s = text;
+        o.names = {text, text + "-" + text};
+        ASSERT_EQ(DirectText(o), DocumentText(o)) << ::testing::PrintToString(text);
+      }
+    }
+  }
+}
+
 TEST(RecordTextWriter, GivesTheDocumentsBytesForAnyNumber) {
   std::mt19937_64 rng(77);
   for (int round = 0; round < 5000; ++round) {
@@ -228,6 +246,30 @@ TEST(RecordTextWriter, GivesTheDocumentsBytesForIntegersOfEveryLengthAndSign) {
     o.one.a = int(v);
     o.inners = {Inner{}};
     o.inners[0].list = {int(v >> 32), int(v), -int(v & 0x7FFFFFFF)};
+    ASSERT_EQ(DirectText(o), DocumentText(o)) << v;
+  }
+}
+
+// Integers up to 32 bits are written apart from wider ones: the values on
+// both sides of each of their lengths and of the 32-bit limits.
+TEST(RecordTextWriter, GivesTheDocumentsBytesAroundThe32BitLimits) {
+  std::vector<std::int64_t> values = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                                      std::int64_t(std::numeric_limits<std::uint32_t>::max()), 4294967296, 4294967297,
+                                      4199999999, 4200000000, 2147483648, -2147483649, 1999999999, 2000000000,
+                                      1099999999, 1100000000, 1000000009, 100000001};
+  for (std::int64_t v = 1; v <= 1000000000; v *= 10) {
+    for (std::int64_t w : {v - 1, v, v + 1, 9 * v + (v - 1)}) {
+      values.push_back(w);
+      values.push_back(-w);
+    }
+  }
+  for (std::int64_t v : values) {
+    Outer o;
+    o.big = v;
+    o.huge = std::uint64_t(v);
+    o.one.a = int(v);
+    o.inners = {Inner{}};
+    o.inners[0].list = {int(v), -int(v), int(std::uint32_t(v) >> 1)};
     ASSERT_EQ(DirectText(o), DocumentText(o)) << v;
   }
 }
@@ -427,6 +469,22 @@ TEST(RecordTextReader, ReadsIntegersOfEveryLengthAndSignAsTheDocumentDoes) {
       EXPECT_FALSE(tessaro::storage::ReadRecordText(text, nullptr, direct)) << text;
       EXPECT_TRUE(Agrees<Outer>(text, false)) << text;
     }
+  }
+}
+
+// A list is sized to the last one of its type that was read: longer and
+// shorter ones after it still read whole, and a short one keeps little room.
+TEST(RecordTextReader, AListAfterAnotherOfItsTypeReadsWholeAndKeepsLittleRoom) {
+  Inner longer, shorter, empty;
+  longer.list.assign(1000, 7);
+  longer.list.back() = -1;
+  shorter.list = {1, 2, 3};
+  for (const Inner* sample : {&shorter, &longer, &shorter, &empty, &longer}) {
+    const std::string text = DocumentText(*sample);
+    Inner direct;
+    ASSERT_TRUE(tessaro::storage::ReadRecordText(text, nullptr, direct)) << text;
+    EXPECT_EQ(direct.list, sample->list);
+    EXPECT_LE(direct.list.capacity(), 2 * direct.list.size() + 16);
   }
 }
 
