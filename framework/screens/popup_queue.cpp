@@ -15,13 +15,22 @@ struct Queue {
   platform::Ref<PopupQueue::MonoPopupQueue> runner;
 };
 
-Queue& Q() {
+Queue& Held() {
   static Queue q;
   static bool hooked = [] {
-    platform::OnEngineReset([] { Q() = Queue{}; });
+    // Only forgets: an engine runs this as it starts and again as it goes,
+    // when making a runner would put one into a world being torn down (and
+    // leave a second runner behind in every new engine).
+    platform::OnEngineReset([] { Held() = Queue{}; });
     return true;
   }();
   (void)hooked;
+  return q;
+}
+
+// The queue, with its runner in the current world.
+Queue& Q() {
+  Queue& q = Held();
   if (!q.runner) {
     platform::World& world = platform::CurrentEngine().world();
     platform::Object* o = world.CreateObject("PopupQueue");

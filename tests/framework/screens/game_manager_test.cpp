@@ -14,6 +14,7 @@
 #include "platform/render/renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/templates.h"
+#include "platform/storage/paths.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -364,6 +365,23 @@ TEST_F(Screens, PopupQueueRunsOneCommandAtATimeWhileNoPopupIsOpen) {
   Frames(2);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   EXPECT_EQ(PopupQueue::Count(), 0u);
+}
+
+TEST(PopupQueueEngines, AQueueUsedInOneEngineLeavesTheNextWithOneRunnerAndNoneUntilUsed) {
+  testing_support::TempDir dir;
+  platform::log::Capture quiet;
+  platform::paths::SetDataDir(dir.path());
+  for (int round = 0; round < 3; ++round) {
+    Engine engine;
+    EXPECT_EQ(engine.world().Find("PopupQueue"), nullptr) << "round " << round << ": nothing queued yet";
+    if (round == 1) continue;  // an engine that never queues goes as cleanly
+    int ran = 0;
+    PopupQueue::Add(0, [&] { ++ran; });
+    PopupQueue::Add(0, [&] { ++ran; });
+    engine.RunFrames(1);
+    EXPECT_EQ(ran, 1) << "round " << round << ": one runner, one command a frame";
+    EXPECT_EQ(engine.world().FindObjectsOfType<PopupQueue::MonoPopupQueue>().size(), 1u);
+  }
 }
 
 TEST_F(Screens, GameOpensTheMainStateWhenLoadingCompletes) {
