@@ -393,16 +393,16 @@ class Reader {
     return TakeBoolWord(value);
   }
   Number ReadNumber();
-  // The common integer token, an optional minus and one to fifteen digits
-  // with no leading zero, fraction or exponent: taken, with its sign and
-  // magnitude. False, with nothing but white space taken, for any other
-  // token, which ReadNumber then reads in full.
+  // The common integer token at the cursor (white space already skipped:
+  // its callers have just asked for it), an optional minus and one to
+  // fifteen digits with no leading zero, fraction or exponent: taken, with
+  // its sign and magnitude. False, with nothing taken, for any other token,
+  // which ReadNumber then reads in full.
   // Inline, with the sixteen characters loaded before the sign is known:
   // masks and checks are random, so their signs and lengths are too, and
   // the digits are counted and added up without a branch on either (a loop
   // over them mispredicted its end on nearly every number).
-  [[gnu::always_inline]] bool TakeShortInteger(bool& negative, std::uint64_t& magnitude) {
-    SkipSpace();
+  [[gnu::always_inline]] bool TakeShortIntegerHere(bool& negative, std::uint64_t& magnitude) {
     // A record's text never ends on a number: seventeen characters to look at.
     if (end_ - p_ < 17) return false;
     const std::uint64_t head = digits::Load(p_), rest = digits::Load(p_ + 8);
@@ -543,6 +543,8 @@ template <class T>
 void Read(Reader& in, T& out);
 template <class T>
 void ReadInteger(Reader& in, T& out);
+template <class T>
+void ReadIntegerHere(Reader& in, T& out);
 
 // A member's value; null keeps the member as it is. An integer, most of
 // what a record holds, is read right here rather than through a call, so the
@@ -551,7 +553,8 @@ void ReadInteger(Reader& in, T& out);
 template <class T>
 [[gnu::always_inline]] inline void ReadMemberValue(Reader& in, T& member) {
   if (in.TakeNull()) return;
-  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) ReadInteger(in, member);
+  // TakeNull left the cursor past any white space: not asked for twice.
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) ReadIntegerHere(in, member);
   else Read(in, member);
 }
 
@@ -660,10 +663,17 @@ template <class T>
 // out to memory and back, and a record is mostly integers.
 template <class T>
 [[gnu::always_inline]] inline void ReadInteger(Reader& in, T& out) {
+  in.SkipSpace();
+  ReadIntegerHere(in, out);
+}
+
+// ReadInteger at a cursor already past white space.
+template <class T>
+[[gnu::always_inline]] inline void ReadIntegerHere(Reader& in, T& out) {
   using Limits = std::numeric_limits<T>;
   bool minus = false;
   std::uint64_t magnitude = 0;
-  if (!in.TakeShortInteger(minus, magnitude)) [[unlikely]] {
+  if (!in.TakeShortIntegerHere(minus, magnitude)) [[unlikely]] {
     ReadOtherInteger(in, out);
     return;
   }
