@@ -66,16 +66,21 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 // a name of its base, which its document then holds once). The names are the
 // type's, so the first record asked about answers for all.
 template <class T>
-bool FieldsAreUnique(const T& record) {
-  static const bool unique = [&record] {
-    std::vector<std::string_view> names;
-    auto collect = [&names](const char* name, const auto&) { names.emplace_back(name); };
-    BriskRecordFields(collect, record);
-    for (std::size_t i = 0; i < names.size(); ++i)
-      for (std::size_t j = i + 1; j < names.size(); ++j)
-        if (names[i] == names[j]) return false;
-    return names.size() <= 64;
-  }();
+[[gnu::noinline]] bool FieldsAreUniqueOnce(const T& record) {
+  std::vector<std::string_view> names;
+  auto collect = [&names](const char* name, const auto&) { names.emplace_back(name); };
+  BriskRecordFields(collect, record);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t j = i + 1; j < names.size(); ++j)
+      if (names[i] == names[j]) return false;
+  return names.size() <= 64;
+}
+// Inline, the answer worked out once apart: asked for every record written
+// and read (each item of a list, each masked integer in it), a call per
+// record cost more than the answer's guard and load.
+template <class T>
+[[gnu::always_inline]] inline bool FieldsAreUnique(const T& record) {
+  static const bool unique = FieldsAreUniqueOnce(record);
   return unique;
 }
 
