@@ -252,9 +252,11 @@ bool WriteKeepingBackup(const fs::path& path, std::string_view bytes, std::strin
   if (fs::is_regular_file(path, ec)) {
     // The backup is a second name for the current file, swapped in atomically,
     // so at every moment the target and a backup both exist.
-    std::string link = TempName(BackupOf(path));
+    // Its name is built once: a path is a string made afresh on every save.
+    const fs::path backup = BackupOf(path);
+    std::string link = TempName(backup);
     if (D().Link(path.c_str(), link.c_str()) == 0) {
-      if (D().Rename(link.c_str(), BackupOf(path).c_str()) != 0) D().Unlink(link.c_str());
+      if (D().Rename(link.c_str(), backup.c_str()) != 0) D().Unlink(link.c_str());
     }
   }
   return WriteAtomic(path, bytes, error);
