@@ -16,7 +16,7 @@ void WaitSlots::Grow(std::size_t atLeast) {
   slots[cap].node = &noRoomNode_;
   double* due = nullptr;
   try {
-    due = new double[cap];
+    due = new double[cap]();  // a queue that writes no marks still copies them
   } catch (...) {
     delete[] slots;
     throw;
@@ -168,10 +168,12 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
     ~Finish() {
       // Only if something escaped the pass at `at`: the waits not looked
       // at yet stay queued for the next pass.
-      if (at != end)
-        for (WaitSlot* p = at + 1; p != end; ++p)
+      if (at != end) {
+        for (WaitSlot* p = at + 1; p != end; ++p) {
           if (p->handle) q.Keep(p);
           else p->node = nullptr;
+        }
+      }
       depth = depthBefore;
       q.EndPass();
     }
@@ -224,16 +226,57 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
   }
 }
 
-void Scheduler::ResumeAfterPhysicsStep() {
-  Process<false>(queue(WaitKind::PhysicsStep), [](double, const WaitNode&) { return true; });
+namespace {
+// The pass of a queue whose waits are all due: it reads no mark.
+struct AllDue {
+  bool operator()(double, const WaitNode&) const { return true; }
+};
+}  // namespace
+
+void Scheduler::ResumeAfterPhysicsStep() { Process<false>(queue(WaitKind::PhysicsStep), AllDue{}); }
+
+void Scheduler::MarkFrameWaits() {
+  WaitQueue& q = queue(WaitKind::Frame);
+  WaitSlots& slots = q.live_;
+  // The waits behind the writing point (all of them outside a pass) are due
+  // at `frameWaitsDue_`; during a pass the ones from there on that it has
+  // not looked at yet were due at the frame before. The overflow holds its
+  // marks already.
+  double* const written = &slots.due(q.liveEnd());
+  std::fill(slots.due_, written, double(frameWaitsDue_));
+  if (q.inPass_) std::fill(written, &slots.due(slots.cap_), double(frameWaitsDueBefore_));
+  frameDueMax_ = frameWaitsDue_;
+  frameWaitsDue_ = kFrameWaitsMarked;
+}
+
+void Scheduler::RegisterMarkedFrame(WaitNode* node, std::coroutine_handle<> h, double due) {
+  if (frameWaitsDue_ != kFrameWaitsMarked) MarkFrameWaits();
+  if (due > frameDueMax_) frameDueMax_ = due;
+  queue(WaitKind::Frame).Add<true>(node, h, due);
+}
+
+void Scheduler::ResumeFrameWaits(double frame) {
+  WaitQueue& q = queue(WaitKind::Frame);
+  if (q.inPass_) return;
+  if (frameWaitsDue_ != kFrameWaitsMarked) {
+    // All due or none. The waits they start are due next frame, unmarked
+    // like them.
+    if (frame < frameWaitsDue_) return;
+    frameWaitsDueBefore_ = frameWaitsDue_;
+    frameWaitsDue_ = int(frame) + 1;
+    return Process<false>(q, AllDue{});
+  }
+  Process<false>(q, [frame](double due, const WaitNode&) { return frame >= due; });
+  // None due later than the next frame: the waits left (kept, or started
+  // during the pass) are all due next frame.
+  if (frameDueMax_ <= frame + 1 || q.live_.empty()) frameWaitsDue_ = int(frame) + 1;
 }
 
 void Scheduler::ResumeAfterUpdate() {
   // The clock is read once per pass: the frame's time marks stay put while
   // routines run.
   const Time& time = CurrentEngine().time();
-  const double frame = time.frameCount();
-  Process<false>(queue(WaitKind::Frame), [frame](double due, const WaitNode&) { return frame >= due; });
+  ResumeFrameWaits(time.frameCount());
   const double scaled = time.timeAsDouble() + 1e-9;
   Process<false>(queue(WaitKind::ScaledTime), [scaled](double due, const WaitNode&) { return scaled >= due; });
   if (!queue(WaitKind::RealTime).live_.empty()) {
@@ -245,9 +288,7 @@ void Scheduler::ResumeAfterUpdate() {
   if (spawned_.size() >= sweepAt_) Sweep();
 }
 
-void Scheduler::ResumeEndOfFrame() {
-  Process<false>(queue(WaitKind::EndOfFrame), [](double, const WaitNode&) { return true; });
-}
+void Scheduler::ResumeEndOfFrame() { Process<false>(queue(WaitKind::EndOfFrame), AllDue{}); }
 
 Scheduler& CurrentScheduler() { return CurrentEngine().scheduler(); }
 

@@ -71,8 +71,8 @@ class NextWait {
     // The frame it waits for is read here rather than kept in the awaiter.
     void await_suspend(std::coroutine_handle<> h) {
       Engine& engine = CurrentEngine();
-      const double due = kKind == WaitKind::Frame ? engine.time().frameCount() + 1 : 0;
-      engine.scheduler().Register(kKind, &node_, h, due);
+      if constexpr (kKind == WaitKind::Frame) engine.scheduler().RegisterNextFrame(&node_, h, engine.time().frameCount() + 1);
+      else engine.scheduler().Register(kKind, &node_, h);
     }
     void await_resume() const noexcept {}
 
