@@ -135,13 +135,17 @@ void Scheduler::Sweep() {
 }
 
 void Scheduler::Cancel(Task<> task) {
-  if (depth_ > 0) cancelled_.push_back(std::move(task));
+  if (depth_ > 0) {
+    cancelled_.push_back(std::move(task));
+    cancelledDuringPass_ = true;
+  }
   // else the task is destroyed here, withdrawing its waits.
 }
 
 void Scheduler::DestroyCancelled() {
   auto doomed = std::move(cancelled_);
   cancelled_.clear();
+  cancelledDuringPass_ = false;
 }
 
 std::size_t Scheduler::waiting() const {
@@ -188,7 +192,9 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
   // no room go to the overflow), so the marks are read alongside.
   const double* due = &q.live_.due(at);
   for (; at != end; ++at, ++due) {
-    if (!at->handle) {  // withdrawn
+    // A taken jump costs a resume more than the instructions around it, so
+    // the common way (a wait to resume) runs straight through.
+    if (!at->handle) [[unlikely]] {  // withdrawn
       at->node = nullptr;
       continue;
     }
@@ -218,10 +224,12 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
     // sees it is no longer waiting.
     at->node = nullptr;
     at->handle.resume();
-    if (!cancelled_.empty() && depth_ == 1) [[unlikely]] {
-      --depth_;
-      DestroyCancelled();
-      ++depth_;
+    if (cancelledDuringPass_) [[unlikely]] {
+      if (depth_ == 1) {
+        --depth_;
+        DestroyCancelled();
+        ++depth_;
+      }
     }
   }
 }
@@ -247,6 +255,10 @@ void Scheduler::MarkFrameWaits() {
   if (q.inPass_) std::fill(written, &slots.due(slots.cap_), double(frameWaitsDueBefore_));
   frameDueMax_ = frameWaitsDue_;
   frameWaitsDue_ = kFrameWaitsMarked;
+}
+
+void Scheduler::RegisterMarkedNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame) {
+  RegisterMarkedFrame(node, h, frame);
 }
 
 void Scheduler::RegisterMarkedFrame(WaitNode* node, std::coroutine_handle<> h, double due) {

@@ -35,10 +35,8 @@ struct WaitSlot {
 };
 
 struct WaitNode {
-  // Where the queue holds it while it waits, else null; but a node that dies
-  // as its routine resumes (the awaiter made in the `co_await` itself) still
-  // points at the slot the pass took it from, which the pass has marked free
-  // and nothing has reused yet.
+  // Where the queue holds it while it waits, else null (every awaiter clears
+  // it as its routine resumes).
   WaitSlot* slot;
 
   constexpr WaitNode() : slot(nullptr) {}
@@ -52,9 +50,9 @@ struct WaitNode {
   WaitNode& operator=(const WaitNode&) = delete;
   // Inline and without a call: a routine's frame is destroyed through the
   // same function that resumes it, and a call here would make every resume
-  // save and restore registers for it. A node destroyed as its routine
-  // resumes finds its slot free already, so resuming stores nothing to say
-  // the node no longer waits.
+  // save and restore registers for it. An awaiter that dies as its routine
+  // resumes has just cleared `slot`, so on that way the compiler drops the
+  // check; a slot that holds no node is one a pass has taken the wait from.
   ~WaitNode() {
     if (slot && slot->node) slot->handle = nullptr;
   }
@@ -131,10 +129,10 @@ class WaitQueue {
 
   // `kMark`: the pass that resumes the wait reads its due mark. Without it
   // the mark is written only where the wait takes the slow way.
-  template <bool kMark>
-  void Add(WaitNode* n, std::coroutine_handle<> h, double due) {
+  template <bool kMark, class Due>
+  void Add(WaitNode* n, std::coroutine_handle<> h, Due due) {
     WaitSlot* at = live_.end_;
-    if (at->node) [[unlikely]] return AddSlow(n, h, due);
+    if (at->node) [[unlikely]] return AddSlow(n, h, double(due));
     live_.end_ = at + 1;
     *at = {h, n};
     if constexpr (kMark) live_.due(at) = due;
@@ -217,7 +215,7 @@ class Scheduler {
   // A wait for frame `frame`, the one after the current: the common frame wait.
   void RegisterNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame) {
     if (frame == frameWaitsDue_) [[likely]] return queue(WaitKind::Frame).Add<false>(node, h, frame);
-    RegisterMarkedFrame(node, h, frame);
+    RegisterMarkedNextFrame(node, h, frame);
   }
   std::size_t waiting() const;
   int resumeDepth() const { return depth_; }
@@ -245,6 +243,8 @@ class Scheduler {
   }
   // Out of line, so the routine's path saves no registers for it.
   void RegisterMarkedFrame(WaitNode* node, std::coroutine_handle<> h, double due);
+  // The same for a next-frame wait, which converts its frame only here.
+  void RegisterMarkedNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame);
   // Writes the marks of the frame waits in the queue.
   void MarkFrameWaits();
   void ResumeFrameWaits(double frame);
@@ -263,6 +263,8 @@ class Scheduler {
   WaitQueue queues_[6];  // by WaitKind
   std::vector<Task<>> spawned_;
   std::vector<Task<>> cancelled_;
+  // `cancelled_` is not empty: one flag for the pass to test after each resume.
+  bool cancelledDuringPass_ = false;
   std::size_t sweepAt_ = 64;
   int depth_ = 0;
   friend struct SchedulerAccess;
