@@ -239,9 +239,13 @@ class Scheduler {
   // same.
   void RegisterFrame(WaitNode* node, std::coroutine_handle<> h, double due) {
     if (due == frameWaitsDue_) return queue(WaitKind::Frame).Add<false>(node, h, due);
+    // Marked already, and no later than the latest: the common way of waits
+    // of several frames.
+    if (frameWaitsDue_ == kFrameWaitsMarked && due <= frameDueMax_) return queue(WaitKind::Frame).Add<true>(node, h, due);
     RegisterMarkedFrame(node, h, due);
   }
-  // Out of line, so the routine's path saves no registers for it.
+  // Marks the queue if it must and raises the latest due frame; out of line,
+  // so the routine's path saves no registers for it.
   void RegisterMarkedFrame(WaitNode* node, std::coroutine_handle<> h, double due);
   // The same for a next-frame wait, which converts its frame only here.
   void RegisterMarkedNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame);
