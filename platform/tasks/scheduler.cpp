@@ -137,7 +137,7 @@ void Scheduler::Sweep() {
 void Scheduler::Cancel(Task<> task) {
   if (depth_ > 0) {
     cancelled_.push_back(std::move(task));
-    cancelledDuringPass_ = true;
+    cancelPending_ = true;
   }
   // else the task is destroyed here, withdrawing its waits.
 }
@@ -145,7 +145,7 @@ void Scheduler::Cancel(Task<> task) {
 void Scheduler::DestroyCancelled() {
   auto doomed = std::move(cancelled_);
   cancelled_.clear();
-  cancelledDuringPass_ = false;
+  cancelPending_ = false;
 }
 
 std::size_t Scheduler::waiting() const {
@@ -192,8 +192,7 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
   // no room go to the overflow), so the marks are read alongside.
   const double* due = &q.live_.due(at);
   for (; at != end; ++at, ++due) {
-    // A taken jump costs a resume more than the instructions around it, so
-    // the common way (a wait to resume) runs straight through.
+    // Withdrawn waits are the rare case: the straight way is a resume.
     if (!at->handle) [[unlikely]] {  // withdrawn
       at->node = nullptr;
       continue;
@@ -224,7 +223,7 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
     // sees it is no longer waiting.
     at->node = nullptr;
     at->handle.resume();
-    if (cancelledDuringPass_) [[unlikely]] {
+    if (cancelPending_) [[unlikely]] {
       if (depth_ == 1) {
         --depth_;
         DestroyCancelled();
@@ -248,11 +247,12 @@ void Scheduler::MarkFrameWaits() {
   WaitSlots& slots = q.live_;
   // The waits behind the writing point (all of them outside a pass) are due
   // at `frameWaitsDue_`; during a pass the ones from there on that it has
-  // not looked at yet were due at the frame before. The overflow holds its
-  // marks already.
-  double* const written = &slots.due(q.liveEnd());
+  // not looked at yet are due at `frameWaitsDueBefore_` (the pass resumes
+  // them all). The overflow holds its marks already.
+  // (Counted from the slots: an empty queue that never grew has no marks.)
+  double* const written = slots.due_ + (q.liveEnd() - slots.begin_);
   std::fill(slots.due_, written, double(frameWaitsDue_));
-  if (q.inPass_) std::fill(written, &slots.due(slots.cap_), double(frameWaitsDueBefore_));
+  if (q.inPass_) std::fill(written, slots.due_ + (slots.cap_ - slots.begin_), double(frameWaitsDueBefore_));
   frameDueMax_ = frameWaitsDue_;
   frameWaitsDue_ = kFrameWaitsMarked;
 }

@@ -251,9 +251,11 @@ class Scheduler {
   void RegisterMarkedNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame);
   // Writes the marks of the frame waits in the queue.
   void MarkFrameWaits();
+  // The frame waits' pass.
   void ResumeFrameWaits(double frame);
 
-  static constexpr int kFrameWaitsMarked = std::numeric_limits<int>::min();  // no frame is
+  // A frame number no wait is due at.
+  static constexpr int kFrameWaitsMarked = std::numeric_limits<int>::min();
   // While the frame waits are unmarked, the frame they are all due at (the
   // first frame counts from 1, so the ones started before it are due then);
   // else kFrameWaitsMarked.
@@ -267,8 +269,8 @@ class Scheduler {
   WaitQueue queues_[6];  // by WaitKind
   std::vector<Task<>> spawned_;
   std::vector<Task<>> cancelled_;
-  // `cancelled_` is not empty: one flag for the pass to test after each resume.
-  bool cancelledDuringPass_ = false;
+  // `cancelled_` is not empty: one byte for the pass to test after each resume.
+  bool cancelPending_ = false;
   std::size_t sweepAt_ = 64;
   int depth_ = 0;
   friend struct SchedulerAccess;
