@@ -238,12 +238,10 @@ class Scheduler {
   // next frame. Either way it is one queue, so the order of resumes is the
   // same.
   void RegisterFrame(WaitNode* node, std::coroutine_handle<> h, double due) {
-    if (frameWaitsDue_ == kFrameWaitsMarked) {
-      // No later than the latest: the common way of waits of several frames.
-      if (due <= frameDueMax_) return queue(WaitKind::Frame).Add<true>(node, h, due);
-    } else if (due == frameWaitsDue_) {
-      return queue(WaitKind::Frame).Add<false>(node, h, due);
-    }
+    if (due == frameWaitsDue_) return queue(WaitKind::Frame).Add<false>(node, h, due);
+    // Marked already, and no later than the latest: the common way of waits
+    // of several frames.
+    if (frameWaitsDue_ == kFrameWaitsMarked && due <= frameDueMax_) return queue(WaitKind::Frame).Add<true>(node, h, due);
     RegisterMarkedFrame(node, h, due);
   }
   // Marks the queue if it must and raises the latest due frame; out of line,
