@@ -16,7 +16,7 @@ void WaitSlots::Grow(std::size_t atLeast) {
   slots[cap].node = &noRoomNode_;
   double* due = nullptr;
   try {
-    due = new double[cap];
+    due = new double[cap]();  // a queue that writes no marks still copies them
   } catch (...) {
     delete[] slots;
     throw;
@@ -135,13 +135,17 @@ void Scheduler::Sweep() {
 }
 
 void Scheduler::Cancel(Task<> task) {
-  if (depth_ > 0) cancelled_.push_back(std::move(task));
+  if (depth_ > 0) {
+    cancelled_.push_back(std::move(task));
+    cancelPending_ = true;
+  }
   // else the task is destroyed here, withdrawing its waits.
 }
 
 void Scheduler::DestroyCancelled() {
   auto doomed = std::move(cancelled_);
   cancelled_.clear();
+  cancelPending_ = false;
 }
 
 std::size_t Scheduler::waiting() const {
@@ -168,10 +172,12 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
     ~Finish() {
       // Only if something escaped the pass at `at`: the waits not looked
       // at yet stay queued for the next pass.
-      if (at != end)
-        for (WaitSlot* p = at + 1; p != end; ++p)
+      if (at != end) {
+        for (WaitSlot* p = at + 1; p != end; ++p) {
           if (p->handle) q.Keep(p);
           else p->node = nullptr;
+        }
+      }
       depth = depthBefore;
       q.EndPass();
     }
@@ -186,7 +192,8 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
   // no room go to the overflow), so the marks are read alongside.
   const double* due = &q.live_.due(at);
   for (; at != end; ++at, ++due) {
-    if (!at->handle) {  // withdrawn
+    // Withdrawn waits are the rare case: the straight way is a resume.
+    if (!at->handle) [[unlikely]] {  // withdrawn
       at->node = nullptr;
       continue;
     }
@@ -216,24 +223,72 @@ void Scheduler::Process(WaitQueue& q, Ready ready) {
     // sees it is no longer waiting.
     at->node = nullptr;
     at->handle.resume();
-    if (!cancelled_.empty() && depth_ == 1) [[unlikely]] {
-      --depth_;
-      DestroyCancelled();
-      ++depth_;
+    if (cancelPending_) [[unlikely]] {
+      if (depth_ == 1) {
+        --depth_;
+        DestroyCancelled();
+        ++depth_;
+      }
     }
   }
 }
 
-void Scheduler::ResumeAfterPhysicsStep() {
-  Process<false>(queue(WaitKind::PhysicsStep), [](double, const WaitNode&) { return true; });
+namespace {
+// The pass of a queue whose waits are all due: it reads no mark.
+struct AllDue {
+  bool operator()(double, const WaitNode&) const { return true; }
+};
+}  // namespace
+
+void Scheduler::ResumeAfterPhysicsStep() { Process<false>(queue(WaitKind::PhysicsStep), AllDue{}); }
+
+void Scheduler::MarkFrameWaits() {
+  WaitQueue& q = queue(WaitKind::Frame);
+  WaitSlots& slots = q.live_;
+  // The waits behind the writing point (all of them outside a pass) are due
+  // at `frameWaitsDue_`; during a pass the ones from there on that it has
+  // not looked at yet are due at `frameWaitsDueBefore_` (the pass resumes
+  // them all). The overflow holds its marks already.
+  // (Counted from the slots: an empty queue that never grew has no marks.)
+  double* const written = slots.due_ + (q.liveEnd() - slots.begin_);
+  std::fill(slots.due_, written, double(frameWaitsDue_));
+  if (q.inPass_) std::fill(written, slots.due_ + (slots.cap_ - slots.begin_), double(frameWaitsDueBefore_));
+  frameDueMax_ = frameWaitsDue_;
+  frameWaitsDue_ = kFrameWaitsMarked;
+}
+
+void Scheduler::RegisterMarkedNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame) {
+  RegisterMarkedFrame(node, h, frame);
+}
+
+void Scheduler::RegisterMarkedFrame(WaitNode* node, std::coroutine_handle<> h, double due) {
+  if (frameWaitsDue_ != kFrameWaitsMarked) MarkFrameWaits();
+  if (due > frameDueMax_) frameDueMax_ = due;
+  queue(WaitKind::Frame).Add<true>(node, h, due);
+}
+
+void Scheduler::ResumeFrameWaits(double frame) {
+  WaitQueue& q = queue(WaitKind::Frame);
+  if (q.inPass_) return;
+  if (frameWaitsDue_ != kFrameWaitsMarked) {
+    // All due or none. The waits they start are due next frame, unmarked
+    // like them.
+    if (frame < frameWaitsDue_) return;
+    frameWaitsDueBefore_ = frameWaitsDue_;
+    frameWaitsDue_ = int(frame) + 1;
+    return Process<false>(q, AllDue{});
+  }
+  Process<false>(q, [frame](double due, const WaitNode&) { return frame >= due; });
+  // None due later than the next frame: the waits left (kept, or started
+  // during the pass) are all due next frame.
+  if (frameDueMax_ <= frame + 1 || q.live_.empty()) frameWaitsDue_ = int(frame) + 1;
 }
 
 void Scheduler::ResumeAfterUpdate() {
   // The clock is read once per pass: the frame's time marks stay put while
   // routines run.
   const Time& time = CurrentEngine().time();
-  const double frame = time.frameCount();
-  Process<false>(queue(WaitKind::Frame), [frame](double due, const WaitNode&) { return frame >= due; });
+  ResumeFrameWaits(time.frameCount());
   const double scaled = time.timeAsDouble() + 1e-9;
   Process<false>(queue(WaitKind::ScaledTime), [scaled](double due, const WaitNode&) { return scaled >= due; });
   if (!queue(WaitKind::RealTime).live_.empty()) {
@@ -245,9 +300,7 @@ void Scheduler::ResumeAfterUpdate() {
   if (spawned_.size() >= sweepAt_) Sweep();
 }
 
-void Scheduler::ResumeEndOfFrame() {
-  Process<false>(queue(WaitKind::EndOfFrame), [](double, const WaitNode&) { return true; });
-}
+void Scheduler::ResumeEndOfFrame() { Process<false>(queue(WaitKind::EndOfFrame), AllDue{}); }
 
 Scheduler& CurrentScheduler() { return CurrentEngine().scheduler(); }
 

@@ -10,6 +10,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -34,10 +35,8 @@ struct WaitSlot {
 };
 
 struct WaitNode {
-  // Where the queue holds it while it waits, else null; but a node that dies
-  // as its routine resumes (the awaiter made in the `co_await` itself) still
-  // points at the slot the pass took it from, which the pass has marked free
-  // and nothing has reused yet.
+  // Where the queue holds it while it waits, else null (every awaiter clears
+  // it as its routine resumes).
   WaitSlot* slot;
 
   constexpr WaitNode() : slot(nullptr) {}
@@ -51,9 +50,9 @@ struct WaitNode {
   WaitNode& operator=(const WaitNode&) = delete;
   // Inline and without a call: a routine's frame is destroyed through the
   // same function that resumes it, and a call here would make every resume
-  // save and restore registers for it. A node destroyed as its routine
-  // resumes finds its slot free already, so resuming stores nothing to say
-  // the node no longer waits.
+  // save and restore registers for it. An awaiter that dies as its routine
+  // resumes has just cleared `slot`, so on that way the compiler drops the
+  // check; a slot that holds no node is one a pass has taken the wait from.
   ~WaitNode() {
     if (slot && slot->node) slot->handle = nullptr;
   }
@@ -128,12 +127,15 @@ class WaitQueue {
   WaitQueue& operator=(const WaitQueue&) = delete;
   ~WaitQueue();
 
-  void Add(WaitNode* n, std::coroutine_handle<> h, double due) {
+  // `kMark`: the pass that resumes the wait reads its due mark. Without it
+  // the mark is written only where the wait takes the slow way.
+  template <bool kMark, class Due>
+  void Add(WaitNode* n, std::coroutine_handle<> h, Due due) {
     WaitSlot* at = live_.end_;
-    if (at->node) [[unlikely]] return AddSlow(n, h, due);
+    if (at->node) [[unlikely]] return AddSlow(n, h, double(due));
     live_.end_ = at + 1;
     *at = {h, n};
-    live_.due(at) = due;
+    if constexpr (kMark) live_.due(at) = due;
     n->slot = at;
   }
   // Waits not withdrawn; counts them.
@@ -195,9 +197,25 @@ class Scheduler {
 
   // For the awaiters: `due` is the frame number or time mark a Frame or
   // time wait waits for; a Condition wait's node is a ConditionNode, and
-  // `await_resume` clears the node's slot.
+  // `await_resume` clears the node's slot. The passes of physics steps, ends
+  // of frames and conditions read no due mark, so none is written.
   void Register(WaitKind kind, WaitNode* node, std::coroutine_handle<> h, double due = 0) {
-    queues_[std::size_t(kind)].Add(node, h, due);
+    switch (kind) {
+      case WaitKind::Frame:
+        return RegisterFrame(node, h, due);
+      case WaitKind::ScaledTime:
+      case WaitKind::RealTime:
+        return queue(kind).Add<true>(node, h, due);
+      case WaitKind::Condition:
+      case WaitKind::PhysicsStep:
+      case WaitKind::EndOfFrame:
+        return queue(kind).Add<false>(node, h, due);
+    }
+  }
+  // A wait for frame `frame`, the one after the current: the common frame wait.
+  void RegisterNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame) {
+    if (frame == frameWaitsDue_) [[likely]] return queue(WaitKind::Frame).Add<false>(node, h, frame);
+    RegisterMarkedNextFrame(node, h, frame);
   }
   std::size_t waiting() const;
   int resumeDepth() const { return depth_; }
@@ -210,9 +228,49 @@ class Scheduler {
   void Sweep();
   WaitQueue& queue(WaitKind kind) { return queues_[std::size_t(kind)]; }
 
+  // Frame waits. Nearly all of them are for the next frame and start while
+  // the pass resumes the last ones, so they all fall due together: while
+  // that holds, every frame wait is due at `frameWaitsDue_`, the queue
+  // writes no marks, and its pass resumes all of them without reading any.
+  // The first wait due at another frame (a wait of several frames, or one
+  // started before the pass of its frame) writes the marks the queue would
+  // have held, and the queue keeps them until a pass leaves only waits due
+  // next frame. Either way it is one queue, so the order of resumes is the
+  // same.
+  void RegisterFrame(WaitNode* node, std::coroutine_handle<> h, double due) {
+    if (due == frameWaitsDue_) return queue(WaitKind::Frame).Add<false>(node, h, due);
+    // Marked already, and no later than the latest: the common way of waits
+    // of several frames.
+    if (frameWaitsDue_ == kFrameWaitsMarked && due <= frameDueMax_) return queue(WaitKind::Frame).Add<true>(node, h, due);
+    RegisterMarkedFrame(node, h, due);
+  }
+  // Marks the queue if it must and raises the latest due frame; out of line,
+  // so the routine's path saves no registers for it.
+  void RegisterMarkedFrame(WaitNode* node, std::coroutine_handle<> h, double due);
+  // The same for a next-frame wait, which converts its frame only here.
+  void RegisterMarkedNextFrame(WaitNode* node, std::coroutine_handle<> h, int frame);
+  // Writes the marks of the frame waits in the queue.
+  void MarkFrameWaits();
+  // The frame waits' pass.
+  void ResumeFrameWaits(double frame);
+
+  // A frame number no wait is due at.
+  static constexpr int kFrameWaitsMarked = std::numeric_limits<int>::min();
+  // While the frame waits are unmarked, the frame they are all due at (the
+  // first frame counts from 1, so the ones started before it are due then);
+  // else kFrameWaitsMarked.
+  int frameWaitsDue_ = 1;
+  // During a pass over unmarked frame waits, the frame the ones not looked
+  // at yet were due at.
+  int frameWaitsDueBefore_ = 1;
+  // While marked, no frame wait is due later than this.
+  double frameDueMax_ = 0;
+
   WaitQueue queues_[6];  // by WaitKind
   std::vector<Task<>> spawned_;
   std::vector<Task<>> cancelled_;
+  // `cancelled_` is not empty: one byte for the pass to test after each resume.
+  bool cancelPending_ = false;
   std::size_t sweepAt_ = 64;
   int depth_ = 0;
   friend struct SchedulerAccess;

@@ -8,9 +8,8 @@
 //   co_await otherTask;
 //
 // An awaiter holds its wait's node, so waiting allocates nothing. The pass
-// that resumes a wait marks its slot taken; an awaiter that may outlive the
-// resume (one kept in a variable) also forgets the slot, which may move or
-// be freed after.
+// that resumes a wait marks its slot taken, and the awaiter forgets the
+// slot as the routine resumes: the slot may move or be freed after.
 #include <functional>
 
 #include "platform/app/engine.h"
@@ -57,8 +56,7 @@ class WaitAwaiter {
 // The next frame, physics step or end of frame: always waits. Routines that
 // loop on one of these do so every frame, so it carries nothing else. What
 // is awaited is made in the `co_await` itself and dies as the routine
-// resumes: it never outlives the slot it was taken from, so it need not let
-// go of it.
+// resumes.
 template <WaitKind kKind>
 class NextWait {
  public:
@@ -71,10 +69,15 @@ class NextWait {
     // The frame it waits for is read here rather than kept in the awaiter.
     void await_suspend(std::coroutine_handle<> h) {
       Engine& engine = CurrentEngine();
-      const double due = kKind == WaitKind::Frame ? engine.time().frameCount() + 1 : 0;
-      engine.scheduler().Register(kKind, &node_, h, due);
+      if constexpr (kKind == WaitKind::Frame) engine.scheduler().RegisterNextFrame(&node_, h, engine.time().frameCount() + 1);
+      else engine.scheduler().Register(kKind, &node_, h);
     }
-    void await_resume() const noexcept {}
+    // The pass has taken the wait already. Clearing the slot here, where the
+    // compiler sees the awaiter die right after, takes the destructor's
+    // check (two loads and two jumps) out of every resume; in a routine
+    // that waits again at once the store goes too, as the next wait writes
+    // the same word.
+    void await_resume() noexcept { node_.slot = nullptr; }
 
    private:
     // `await_suspend` follows the making at once.

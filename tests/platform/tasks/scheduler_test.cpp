@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -118,6 +120,73 @@ TEST_F(SchedulerTest, RoutinesStartedDuringAPassWaitBetweenTheOnesAroundTheirSta
   Frames(1);
   EXPECT_EQ(seen, (std::vector<int>{0, 3}));
   EXPECT_EQ(engine().scheduler().waiting(), 2u);
+}
+
+// On its first turn it starts a routine that waits two frames.
+platform::Task<> StartALongWait(std::vector<platform::Task<>>& started, std::vector<int>& seen) {
+  co_await platform::NextFrame();
+  seen.push_back(1);
+  started.push_back(RecordAfter(2, 20, seen));
+  for (;;) {
+    co_await platform::NextFrame();
+    seen.push_back(1);
+  }
+}
+
+TEST_F(SchedulerTest, AWaitOfSeveralFramesStartedAmongNextFrameWaitsTakesItsPlaceAndTheRestStillRun) {
+  // Until it starts, every frame wait falls due at once; the ones after its
+  // starter still run that frame, and it resumes between its starter's
+  // predecessor and its starter two frames on.
+  std::vector<int> seen;
+  std::vector<platform::Task<>> started;
+  auto before = RecordEachFrame(0, seen);
+  auto starter = StartALongWait(started, seen);
+  auto after = RecordEachFrame(2, seen);
+  auto last = RecordEachFrame(3, seen);
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+  seen.clear();
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+  seen.clear();
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 20, 1, 2, 3}));
+  seen.clear();
+  Frames(2);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+  EXPECT_EQ(engine().scheduler().waiting(), 4u);
+}
+
+// Starts a routine from its update hook, before the routines' pass of that frame.
+struct StartOnUpdate : platform::Component {
+  std::function<platform::Task<>()> start;
+  std::vector<platform::Task<>> started;
+  void Update() override {
+    if (start) started.push_back(std::exchange(start, nullptr)());
+  }
+};
+
+TEST_F(SchedulerTest, ANextFrameWaitStartedBeforeThePassOfItsFrameWaitsForTheFrameAfter) {
+  std::vector<int> seen;
+  auto first = RecordEachFrame(0, seen);
+  auto second = RecordEachFrame(1, seen);
+  auto* starter = world().CreateObject("starter")->AddComponent<StartOnUpdate>();
+  Frames(2);
+  seen.clear();
+  starter->start = [&] { return RecordEachFrame(2, seen); };
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  ASSERT_EQ(starter->started.size(), 1u);
+  seen.clear();
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+  // Started between frames, a wait of one frame is due with the rest.
+  seen.clear();
+  auto once = RecordAfter(1, 3, seen);
+  auto third = RecordEachFrame(4, seen);
+  Frames(2);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 4}));
+  EXPECT_EQ(engine().scheduler().waiting(), 4u);
 }
 
 // A routine, when it resumes, cancels another that waits for the same frame.
