@@ -5,6 +5,8 @@
 // not just its queuing. The drawn cases report "ratio", their frame time over
 // the clear-only one's (the median of its repetitions): a busy machine slows
 // both, so compare ratios between runs rather than fps.
+// BRISK_BENCH_ASSETS=DIR reads the level from DIR instead of assets/, as the
+// level-frame benchmark does.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/object.h"
 #include "platform/storage/paths.h"
 #include "platform/ui/ui_builder.h"
@@ -146,6 +150,8 @@ void BM_LevelSceneFrame(benchmark::State& state) {
   brisk::RegisterModel();
   brisk::RegisterGameplayComponents();
   brisk::SetupGameplayPhysics();
+  if (const char* assets = std::getenv("BRISK_BENCH_ASSETS"); assets != nullptr && *assets != '\0')
+    platform::resources::SetRoot(assets);
   brisk::LevelSetup setup;
   setup.level = 2;
   brisk::PrepareLevel(setup);
