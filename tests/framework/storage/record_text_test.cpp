@@ -269,7 +269,7 @@ TEST(RecordTextWriter, GivesTheDocumentsBytesAroundThe32BitLimits) {
     o.huge = std::uint64_t(v);
     o.one.a = int(v);
     o.inners = {Inner{}};
-    o.inners[0].list = {int(v), -int(v), int(std::uint32_t(v) >> 1)};
+    o.inners[0].list = {int(v), int(-v), int(std::uint32_t(v) >> 1)};  // -int(v) would overflow at the least int
     ASSERT_EQ(DirectText(o), DocumentText(o)) << v;
   }
 }
