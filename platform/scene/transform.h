@@ -102,7 +102,6 @@ class Transform {
   // a copy refreshed by reading the pose stays right until it hears again;
   // what keeps many copies need look only at those it heard of.
   void SetWatcher(Watcher* w) { watcher_ = w; }
-  Watcher* watcher() const { return watcher_; }
 
  private:
   friend class World;
